@@ -1,0 +1,206 @@
+// The emulated PC console the game stands on: the text grid, the display modes and their drawing,
+// the palette, the keyboard buffer, the mouse driver, the timer and its waits, random numbers, the
+// saved-game file services and the error trap. It is the machine: it keeps every piece of display
+// and input state, and reaches the platform only through Host.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "console/image_store.h"
+
+class Host;
+
+// Which display modes the adapter offers: Ega 0, 1 and 7; Cga 0 and 1; None text mode 0 only.
+enum class Adapter { Ega, Cga, None };
+
+// Thrown when the program ends (the exit screen, an untrapped failure); only an app's main and the
+// script runner catch it, so the host can close up and report the status.
+struct ProgramEnded {
+    int status;
+};
+
+// One character cell of the text modes: the code page 437 code and its attribute (foreground in the
+// low nibble, background in the high one).
+struct TextCell {
+    uint8_t code = ' ';
+    uint8_t attr = 7;
+};
+
+// Everything a host needs to show the screen.
+struct Screen {
+    static constexpr int kWidthPx = 320;
+    static constexpr int kHeightPx = 200;
+    static constexpr int kRows = 25;
+    static constexpr int kMaxColumns = 80;
+
+    int mode = 0;                 // 0 text, 1 four colours, 7 sixteen colours
+    int textWidth = 80;           // columns of the grid: 40 or 80 in mode 0, 40 in modes 1 and 7
+    std::array<uint8_t, kWidthPx * kHeightPx> pixels{};  // attributes, modes 1 and 7; [y * 320 + x]
+    std::array<TextCell, kRows * kMaxColumns> cells{};   // mode 0; [(row-1) * 80 + (column-1)]
+    std::array<uint8_t, 16> palette{};  // mode 7: the standard colour each attribute shows
+    uint64_t version = 0;         // raised by every change a viewer could see
+};
+
+// One key as the keyboard delivers it: the character and scan code of the buffer, or a key-down
+// alone (Shift, Ctrl, Alt) that puts nothing in the buffer.
+struct KeyStroke {
+    bool buffered = true;
+    uint8_t character = 0;  // 0 for a key without a character: the poll then gives 0 and the scan code
+    uint8_t scan = 0;
+};
+
+class Console {
+public:
+    struct Settings {
+        Adapter adapter = Adapter::Ega;
+        int mouseButtons = 2;  // what the mouse driver reports; 0 means no mouse
+    };
+
+    Console(Host& host, Settings settings);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // ---- Text output (console/text_output.cpp, console/wait_seconds.cpp) ----
+    void SetTextWidth(int width);
+    void ClearScreen();
+    void MoveCursor(int row, int column);
+    void PrintText(const std::string& text, bool lineEnd);
+    void PrintNumber(int value, bool lineEnd);     // a signed 16-bit value
+    void PrintNumber(double value, bool lineEnd);  // a whole real, written as the integer would be
+    void PrintBareNumber(int value, bool lineEnd);
+    std::string RepeatChar(int count, int code);
+    void WaitSeconds(int32_t seconds);
+
+    // ---- Graphics (console/screen_mode.cpp, draw_box.cpp, flood_fill.cpp, pattern_fill.cpp,
+    //      image_store.cpp, palette.cpp) ----
+    void SetScreenMode(int mode);
+    void DrawBox(int x1, int y1, int x2, int y2, int colour, bool filled);
+    void FloodFill(int dx, int dy, int paintColour, int borderColour);
+    void PatternFill(int dx, int dy, const std::string& pattern);
+    void CaptureImage(int x1, int y1, int x2, int y2, ImageStore& store, int slot);
+    void PlaceImage(int x, int y, const ImageStore& store, int slot);
+    void SetPaletteEntry(int attribute, int32_t colour);
+    void ResetPalette();
+
+    // ---- Keyboard and mouse (console/keyboard.cpp, console/mouse_driver.cpp) ----
+    std::string PollKey();
+    void FlushKeys();
+    static std::string UpperCase(std::string keys);
+    int MouseReset();
+    void MouseShow();
+    void MouseHide();
+    void MouseButtons(int16_t& left, int16_t& right);
+    void MousePosition(int16_t& x, int16_t& y);
+    void MouseSetRange(int xMin, int yMin, int xMax, int yMax);
+
+    // ---- Random numbers and conversions (console/random.cpp) ----
+    double TimeOfDaySeconds();
+    void SeedRandom(double seed);
+    double RandomFraction();
+    static int16_t RoundToInt(double value);
+    static double Floor(double value);
+
+    // ---- The error trap (console/error_trap.cpp) ----
+    void ArmErrorTrap(std::function<void()> handler);
+    void ResumeNext();
+    // The one raise path of every failing operation: runs the armed handler (which ends with
+    // ResumeNext) and returns, so the failing operation returns without its effect; with no handler
+    // armed, or while one runs, writes the report and ends the program.
+    void Raise(int error, const char* where);
+    bool HandlerRunning() const { return trapRunning_; }
+
+    // ---- File services, file number 1 (console/file_services.cpp) ----
+    void CreateFile(const std::string& name);  // create or empty for writing
+    void OpenFile(const std::string& name);    // an existing file, for reading
+    void WriteLine(const std::string& text);   // the text, then carriage return and line feed
+    int16_t ReadNumber();  // one number of a line, the rest of the line consumed; 0 on failure
+    void CloseFile();
+    void RenameFile(const std::string& from, const std::string& to);
+    void RemoveFile(const std::string& name);
+    bool FileOpen() const { return fileHandle_ >= 0; }
+
+    // ---- What hosts and tests see and do ----
+    const Screen& GetScreen() const { return screen_; }
+    int CursorRow() const { return cursorRow_; }
+    int CursorColumn() const { return cursorColumn_; }
+    int GraphicsX() const { return graphicsX_; }
+    int GraphicsY() const { return graphicsY_; }
+    int64_t NowUs() const { return nowUs_; }
+    void SetNowUs(int64_t nowUs);  // hosts only; never backwards
+    uint32_t Ticks() const;        // 18.2 Hz timer ticks since start
+    Adapter GetAdapter() const { return settings_.adapter; }
+
+    // Input from the host: a key press (and its key-down), and the mouse as the pointer moves.
+    void KeyPress(const KeyStroke& key);
+    void SetMousePosition(int x, int y);  // driver units; kept inside the range the game set
+    void SetMouseButton(bool left, bool down);
+    bool MousePointerVisible() const { return mouseCounter_ == 0 && mouseInstalled_; }
+    int MouseX() const { return mouseX_; }
+    int MouseY() const { return mouseY_; }
+    size_t KeysWaiting() const { return keys_.size(); }
+    uint64_t KeyDownCount() const { return keyDowns_; }
+
+    // Keyboard polls that found nothing since start: the headless host's "idle" test reads it.
+    uint64_t EmptyPolls() const { return emptyPolls_; }
+
+    // Charges the emulated cost of an operation (console/operation_costs.h) and lets the host advance.
+    void Charge(int64_t costUs);
+
+private:
+    void NewLine();
+    void WriteChar(uint8_t code);
+    void PaintCell(int row, int column, uint8_t code);
+    void ScrollUp();
+    void Changed() { ++screen_.version; }
+    void EnterMode(int mode);
+    int ForegroundColour() const;
+    int HighestAttribute() const;
+    int ResolveColour(int colour) const;
+    bool RegionFill(int dx, int dy, int border, const std::function<uint8_t(int, int)>& paint,
+                    const char* where);
+    void FileFailed(FileStatus status, const char* where);
+
+    Host& host_;
+    Settings settings_;
+    Screen screen_;
+
+    // text grid
+    int cursorRow_ = 1;
+    int cursorColumn_ = 1;
+
+    // graphics
+    int graphicsX_ = 160;
+    int graphicsY_ = 100;
+
+    // timer
+    int64_t nowUs_ = 0;
+
+    // keyboard: the BIOS buffer holds 15 keystrokes and drops further ones
+    std::deque<std::string> keys_;
+    uint64_t keyDowns_ = 0;
+    uint64_t emptyPolls_ = 0;
+
+    // mouse driver
+    bool mouseInstalled_ = false;
+    int mouseCounter_ = -1;
+    int mouseX_ = 320;
+    int mouseY_ = 100;
+    int mouseXMin_ = 0, mouseXMax_ = 639, mouseYMin_ = 0, mouseYMax_ = 199;
+    bool mouseLeftDown_ = false;
+    bool mouseRightDown_ = false;
+
+    // random numbers
+    uint64_t randomState_ = 0x5EED5EED5EED5EEDull;
+
+    // error trap
+    std::function<void()> trapHandler_;
+    bool trapRunning_ = false;
+
+    // file 1
+    int fileHandle_ = -1;
+    bool fileForWriting_ = false;
+};

@@ -1,0 +1,8 @@
+// The console's own 8 x 8 font: one glyph for every code page 437 code, drawn for this game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Row r (0 = top) of the glyph of code; bit 7 is the leftmost pixel.
+uint8_t GlyphRow(uint8_t code, int row);
