@@ -25,3 +25,7 @@ Picture RenderPicture(const Screen& screen);
 // a blank). Graphics modes: each 8 x 8 cell matched exactly against the glyphs of codes 1, 2 and
 // 32..126 in the mode's text colour on attribute 0; any other cell as U+FFFD.
 std::vector<std::string> ScreenText(const Screen& screen);
+
+// What the program leaves in the terminal when it ends: the rows of ScreenText with trailing
+// blanks cut, trailing blank rows dropped, each row ended by a line feed.
+std::string FinalScreenText(const Screen& screen);

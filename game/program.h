@@ -1,0 +1,7 @@
+// The program's entry: start-up, then the main loop, which never returns; the program ends by
+// throwing ProgramEnded from the exit screen or an untrapped failure.
+#pragma once
+
+#include "game/game.h"
+
+[[noreturn]] void RunProgram(Game& game);
