@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/image_store.h"
+#include "host/files.h"
 
 class Host;
 
