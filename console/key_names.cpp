@@ -1,0 +1,195 @@
+// PC keys by name, as scripts and tests write them, turned into what the PC keyboard puts in its
+// buffer: the character and the scan code of the key (US layout), with Shift, Ctrl and Alt applied.
+//
+// The game reads the keyboard with the standard BIOS read, so a combination gives what that read
+// returns. Where the PC keyboard gives that read nothing (Ctrl+3, Alt+Up, Ctrl+Ins, Alt+Esc, Alt+[
+// ...), the name is still a key: the press is seen as a key-down (it ends a timed wait) but nothing
+// enters the buffer, just as on the PC. F11 and F12 are the exception the game itself knows: they
+// give their extended codes (133 to 140).
+// With several modifiers the PC keyboard lets Alt win over Ctrl, and Ctrl over Shift.
+#include "console/key_names.h"
+
+#include <array>
+#include <cctype>
+#include <optional>
+#include <string>
+
+namespace {
+
+enum Modifier { kNone, kShift, kCtrl, kAlt };
+
+// One key's buffer entry, if it has one.
+struct Entry {
+    bool given = false;
+    uint8_t character = 0;
+    uint8_t scan = 0;
+};
+
+constexpr Entry Give(int character, int scan) {
+    return Entry{true, static_cast<uint8_t>(character), static_cast<uint8_t>(scan)};
+}
+constexpr Entry kNothing{};
+
+// A named key and what it gives alone, with Shift, with Ctrl and with Alt.
+struct NamedKey {
+    const char* name;
+    std::array<Entry, 4> entries;
+};
+
+// The grey cursor keys give character 0, as the keypad's do, never 224.
+constexpr NamedKey kNamedKeys[] = {
+    {"Esc", {Give(27, scan::kEsc), Give(27, scan::kEsc), Give(27, scan::kEsc), kNothing}},
+    {"Enter", {Give(13, scan::kEnter), Give(13, scan::kEnter), Give(10, scan::kEnter), kNothing}},
+    {"Space", {Give(32, scan::kSpace), Give(32, scan::kSpace), Give(32, scan::kSpace),
+               Give(32, scan::kSpace)}},
+    {"Tab", {Give(9, scan::kTab), Give(0, scan::kTab), kNothing, kNothing}},
+    {"Backspace", {Give(8, scan::kBackspace), Give(8, scan::kBackspace), Give(127, scan::kBackspace),
+                   kNothing}},
+    {"Up", {Give(0, scan::kUp), Give(0, scan::kUp), kNothing, kNothing}},
+    {"Down", {Give(0, scan::kDown), Give(0, scan::kDown), kNothing, kNothing}},
+    {"Left", {Give(0, scan::kLeft), Give(0, scan::kLeft), Give(0, 115), kNothing}},
+    {"Right", {Give(0, scan::kRight), Give(0, scan::kRight), Give(0, 116), kNothing}},
+    {"Home", {Give(0, scan::kHome), Give(0, scan::kHome), Give(0, 119), kNothing}},
+    {"End", {Give(0, scan::kEnd), Give(0, scan::kEnd), Give(0, 117), kNothing}},
+    {"PgUp", {Give(0, scan::kPgUp), Give(0, scan::kPgUp), Give(0, 132), kNothing}},
+    {"PgDn", {Give(0, scan::kPgDn), Give(0, scan::kPgDn), Give(0, 118), kNothing}},
+    {"Ins", {Give(0, scan::kIns), Give(0, scan::kIns), kNothing, kNothing}},
+    {"Del", {Give(0, scan::kDel), Give(0, scan::kDel), kNothing, kNothing}},
+    {"F11", {Give(0, scan::kF11), Give(0, 135), Give(0, 137), Give(0, 139)}},
+    {"F12", {Give(0, scan::kF12), Give(0, 136), Give(0, 138), Give(0, 140)}},
+};
+
+// F1 to F10 run in four rows of ten scan codes: alone, with Shift, with Ctrl, with Alt.
+constexpr int kFunctionKeys = 10;
+constexpr std::array<int, 4> kFunctionKeyBase = {scan::kF1, 84, 94, 104};
+
+// A key of the typing block: its two characters, its scan code, the character Ctrl gives (or -1)
+// and the scan code Alt gives (or -1). Letters are built from their scan codes below.
+struct TypingKey {
+    char normal;
+    char shifted;
+    uint8_t scan;
+    int ctrl;
+    int alt;
+};
+
+constexpr TypingKey kTypingKeys[] = {
+    {'1', '!', 2, -1, 120},  {'2', '@', 3, 0, 121},   {'3', '#', 4, -1, 122},
+    {'4', '$', 5, -1, 123},  {'5', '%', 6, -1, 124},  {'6', '^', 7, 30, 125},
+    {'7', '&', 8, -1, 126},  {'8', '*', 9, -1, 127},  {'9', '(', 10, -1, 128},
+    {'0', ')', 11, -1, 129}, {'-', '_', 12, 31, 130}, {'=', '+', 13, -1, 131},
+    {'[', '{', 26, 27, -1},  {']', '}', 27, 29, -1},  {'\\', '|', 43, 28, -1},
+    {';', ':', 39, -1, -1},  {'\'', '"', 40, -1, -1}, {'`', '~', 41, -1, -1},
+    {',', '<', 51, -1, -1},  {'.', '>', 52, -1, -1},  {'/', '?', 53, -1, -1},
+};
+
+// The scan codes of the letter keys a to z, by their place on the keyboard.
+constexpr std::array<uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+bool SameName(const std::string& a, const char* b) {
+    const std::string other(b);
+    if (a.size() != other.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(other[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<Entry> TypingEntry(char c, Modifier modifier) {
+    if (c >= 'a' && c <= 'z') {
+        const int letter = c - 'a';
+        const uint8_t scanCode = kLetterScans[static_cast<size_t>(letter)];
+        switch (modifier) {
+            case kNone: return Give(c, scanCode);
+            case kShift: return Give(c - 'a' + 'A', scanCode);
+            case kCtrl: return Give(letter + 1, scanCode);
+            case kAlt: return Give(0, scanCode);
+        }
+    }
+    if (c >= 'A' && c <= 'Z') {
+        // A capital is the letter key with Shift; a further Shift keeps it a capital.
+        return TypingEntry(static_cast<char>(c - 'A' + 'a'), modifier == kNone ? kShift : modifier);
+    }
+    for (const TypingKey& key : kTypingKeys) {
+        if (c != key.normal && c != key.shifted) {
+            continue;
+        }
+        switch (modifier) {
+            case kNone: return Give(c, key.scan);
+            case kShift: return Give(key.shifted, key.scan);
+            case kCtrl: return key.ctrl < 0 ? kNothing : Give(key.ctrl, key.scan);
+            case kAlt: return key.alt < 0 ? kNothing : Give(0, key.alt);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Entry> NamedEntry(const std::string& name, Modifier modifier) {
+    if (name.size() == 1) {
+        if (name[0] == ' ') {
+            return NamedEntry("Space", modifier);
+        }
+        return TypingEntry(name[0], modifier);
+    }
+    for (const NamedKey& key : kNamedKeys) {
+        if (SameName(name, key.name)) {
+            return key.entries[modifier];
+        }
+    }
+    for (int n = 1; n <= kFunctionKeys; ++n) {
+        if (SameName(name, ("F" + std::to_string(n)).c_str())) {
+            return Give(0, kFunctionKeyBase[modifier] + n - 1);
+        }
+    }
+    for (const char* alone : {"Shift", "Ctrl", "Alt"}) {
+        if (SameName(name, alone)) {
+            return kNothing;
+        }
+    }
+    return std::nullopt;
+}
+
+// Takes one "Shift+", "Ctrl+" or "Alt+" off the front of name; false when there is none, or when
+// nothing would be left (so "Alt+" alone is not a key, and in "Ctrl++" the key is "+").
+bool TakePrefix(std::string& name, bool& shift, bool& ctrl, bool& alt) {
+    const size_t plus = name.find('+');
+    if (plus == std::string::npos || plus + 1 >= name.size()) {
+        return false;
+    }
+    const std::string word = name.substr(0, plus);
+    if (SameName(word, "Shift")) {
+        shift = true;
+    } else if (SameName(word, "Ctrl")) {
+        ctrl = true;
+    } else if (SameName(word, "Alt")) {
+        alt = true;
+    } else {
+        return false;
+    }
+    name.erase(0, plus + 1);
+    return true;
+}
+
+}  // namespace
+
+bool KeyByName(const std::string& name, KeyStroke& key) {
+    std::string rest = name;
+    bool shift = false, ctrl = false, alt = false;
+    while (TakePrefix(rest, shift, ctrl, alt)) {
+    }
+    const Modifier modifier = alt ? kAlt : ctrl ? kCtrl : shift ? kShift : kNone;
+    const std::optional<Entry> entry = NamedEntry(rest, modifier);
+    if (!entry) {
+        return false;
+    }
+    key.buffered = entry->given;
+    key.character = entry->given ? entry->character : 0;
+    key.scan = entry->given ? entry->scan : 0;
+    return true;
+}
