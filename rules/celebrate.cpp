@@ -1,4 +1,121 @@
-// Placeholder until the celebration is written: lets the game's other procedures link.
-#include "game/game.h"
+// The celebration of a solved board: a flash of colours or a scatter of blocks, the move count, a
+// word for a solved 9 x 9 board, and the question of what next.
+#include "rules/celebrate.h"
 
-void Celebrate(Game&) {}
+#include <string>
+
+#include "game/exit_screen.h"
+#include "game/special_keys.h"
+
+namespace {
+
+constexpr int kRounds = 200;
+constexpr int kSmiley = 1;
+constexpr int kDarkSmiley = 2;  // the face that grins at "a higher %"
+constexpr int kFullWidth = 40;
+constexpr int kSmileyRow = 39;
+constexpr int kMessageWidth = 37;  // the congratulation's blank rows, as wide as the title line
+constexpr int kBiggestBoard = 9;
+constexpr int kHighestLevel = 10;
+constexpr int kMysteryScheme = 3;
+
+// Where the blocks may land: the spans of the cell corners of a 9 x 9 board, whatever the size.
+constexpr int kScatterX = 193, kScatterLeft = 2;
+constexpr int kScatterY = 129, kScatterTop = 2;
+// Attributes and colours 1..14: black and white keep their places.
+constexpr int kFlashColours = 14;
+
+int Pick(Console& c, int range, int lowest) {
+    return static_cast<int>(Console::Floor(c.RandomFraction() * range)) + lowest;
+}
+
+std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
+
+void FlashPalette(Console& c) {
+    for (int round = 1; round <= kRounds; ++round) {
+        const int attribute = Pick(c, kFlashColours, 1);
+        const int colour = Pick(c, kFlashColours, 1);
+        c.SetPaletteEntry(attribute, colour);
+    }
+    c.ResetPalette();
+}
+
+void ScatterBlocks(Game& game) {
+    Console& c = game.console;
+    const int n = game.state.boardSize;
+    for (int round = 1; round <= kRounds; ++round) {
+        const int x = Pick(c, kScatterX, kScatterLeft);
+        const int y = Pick(c, kScatterY, kScatterTop);
+        const int column = Pick(c, n, 1);
+        int row = Pick(c, n, 1);
+        // The blank's picture is not thrown: the top-right cell's tile goes in its place.
+        if (column == n && row == n) row = 1;
+        c.PlaceImage(x, y, game.TileImages, game.Board[static_cast<size_t>(column)][static_cast<size_t>(row)]);
+    }
+}
+
+void Congratulate(Game& game) {
+    Console& c = game.console;
+    const GameState& s = game.state;
+
+    c.MoveCursor(1, 1);
+    c.PrintText(c.RepeatChar(kSmileyRow, kSmiley), true);
+    c.PrintText(Blanks(kMessageWidth), true);
+    c.PrintText("  C O N G R A T U L A T I O N S !    ", true);
+    c.PrintText(Blanks(kMessageWidth), true);
+
+    if (s.mixLevel < kHighestLevel) {
+        c.PrintText(" Next time try a higher % ", false);
+        c.PrintText(c.RepeatChar(1, kDarkSmiley), false);
+        c.PrintText("  ", true);
+        c.PrintText(Blanks(kMessageWidth), true);
+        return;
+    }
+    // Full-width lines: each line end goes straight on to the next row.
+    c.PrintText(Blanks(kFullWidth), true);
+    c.PrintText("You are a Quadrimosaic super solver!    ", true);
+    c.PrintText("I would like to hear how many moves     ", true);
+    c.PrintText("it took. Drop me a line!                ", true);
+    c.PrintText(Blanks(27) + kSignature + Blanks(9), true);
+    c.PrintText("P.S. support shareware!                 ", true);
+    c.PrintText(Blanks(kFullWidth), true);
+    if (s.colorScheme == kMysteryScheme) {
+        c.PrintText(" WOW WOW WOW WOW even I haven't done    ", true);
+        c.PrintText(" this in mystery yet! Please write!     ", true);
+    }
+}
+
+}  // namespace
+
+void Celebrate(Game& game) {
+    GameState& s = game.state;
+    Console& c = game.console;
+
+    if (s.screenMode == 7) {
+        FlashPalette(c);
+    } else {
+        ScatterBlocks(game);
+    }
+
+    c.MoveCursor(23, 1);
+    c.PrintText("Finished in", false);
+    c.PrintNumber(s.moves, false);
+    c.PrintText("moves!          ", true);
+    if (s.boardSize == kBiggestBoard) Congratulate(game);
+    c.MoveCursor(24, 1);
+    c.PrintText("Esc. to exit or N for new game!", false);
+
+    // Keys hit while the board flashed were not meant for this question.
+    c.FlushKeys();
+    for (;;) {
+        const std::string k = c.PollKey();
+        if (k == kEscKey) ExitScreen(game);
+        if (k == "n" || k == "N") {
+            c.FlushKeys();
+            s.animate = 0;
+            s.moves = 0;
+            s.setupPending = 1;
+            return;
+        }
+    }
+}

@@ -1,0 +1,29 @@
+// The script runner's engine: reads a script of input commands and runs the game with it on the
+// headless host, writing what a person would see. Used by quadrimosaic-script and by the tests.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "console/console.h"
+
+struct ScriptOptions {
+    double startTimeOfDay = 12 * 3600.0;  // seconds since midnight when the program starts
+    Adapter adapter = Adapter::Ega;
+    int mouseButtons = 2;
+    std::string directory = ".";  // the game's current directory
+};
+
+// The exit statuses of a run besides the game's own.
+inline constexpr int kScriptError = 2;
+inline constexpr int kScriptRanOut = 3;
+
+// "HH:MM:SS" or "HH:MM:SS.hh" as seconds since midnight; false when it is not a time of day.
+bool ParseTimeOfDay(const std::string& text, double& seconds);
+
+// Runs the script (named scriptName in messages) against a fresh game. Output of `screen -` and
+// `state -`, and the final text screen when the game ends, go to out; a script error goes to err
+// as "SCRIPT:LINE: message". Returns the game's status when it ended, kScriptRanOut when the
+// script ran out first (after letting the game take its last input), kScriptError on a bad script.
+int RunScript(const std::string& scriptName, std::istream& script, const ScriptOptions& options,
+              std::ostream& out, std::ostream& err);

@@ -1,0 +1,64 @@
+// The main loop of play: sets up a pending game, then turns one polled key and the mouse buttons
+// into the game's commands, pass after pass.
+#include "game/main_loop.h"
+
+#include "game/quit_prompt.h"
+#include "game/set_up_game.h"
+#include "game/special_keys.h"
+#include "graphics/palette_cycle.h"
+#include "rules/mouse_steering.h"
+#include "rules/move_block.h"
+#include "screens/saved_games.h"
+
+namespace {
+
+// The panel row that names the mouse among the ways to move blocks; "O" blanks it, "M" restores it.
+constexpr int kMouseRow = 9;
+constexpr int kPanelColumn = 33;
+constexpr const char* kMouseOr = "Mouse or";
+constexpr const char* kMouseOrBlank = "        ";
+
+bool UsableMouse(const GameState& s) { return s.mouseButtons > 0 && s.mouseOn != 0; }
+
+}  // namespace
+
+void MainLoopPass(Game& game) {
+    GameState& s = game.state;
+    Console& c = game.console;
+
+    if (s.setupPending == 1) SetUpGame(game);
+    if (UsableMouse(s)) c.MouseShow();
+
+    std::string key = c.PollKey();
+    if (key == kEscKey) QuitPrompt(game);
+    if (key.size() > 1) MoveBlock(game, key);
+    key = Console::UpperCase(key);
+
+    if (key == "O") {
+        s.mouseOn = 0;
+        c.MouseHide();
+        c.MoveCursor(kMouseRow, kPanelColumn);
+        c.PrintText(kMouseOrBlank, true);
+    }
+    if (key == "M" && s.mouseButtons > 0) {
+        s.mouseOn = 1;
+        c.MouseShow();
+        c.MoveCursor(kMouseRow, kPanelColumn);
+        c.PrintText(kMouseOr, true);
+    }
+    if (UsableMouse(s)) {
+        c.MouseShow();
+        c.MouseButtons(s.mouseLeft, s.mouseRight);
+        if (s.mouseLeft != 0) SteerByMouse(game);
+    }
+    if (key == "Z" && s.screenMode == 7) {
+        CyclePalette(game);
+        // A held "Z" repeats; the repeats must not run the cycle on by themselves.
+        c.FlushKeys();
+    }
+    if (key == "A" || key == "B" || key == "C") SaveGame(game, key);
+}
+
+void MainLoop(Game& game) {
+    for (;;) MainLoopPass(game);
+}

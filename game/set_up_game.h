@@ -1,0 +1,7 @@
+// The set-up of every game: the options screen, a saved game if one was chosen, the blocks for the
+// chosen size and colours, then the opening and shuffle of a new game or the loaded board.
+#pragma once
+
+#include "game/game.h"
+
+void SetUpGame(Game& game);

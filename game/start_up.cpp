@@ -1,0 +1,68 @@
+// Start-up: the mouse driver, the start values of the game, the probe for the graphics modes and the
+// trap that reports failures for the rest of the run.
+#include "game/start_up.h"
+
+#include "screens/saved_games.h"
+
+namespace {
+
+// The game cannot be played at all without a 320 x 200 graphics mode; this is the one thing it
+// says before giving up, and it gives up with a status that tells a calling script so.
+constexpr const char* kNeedsGraphics = "program requires CGA/EGA";
+constexpr int kNoGraphicsStatus = 1;
+
+// Armed while the 4-colour mode is tried, only once the 16-colour mode has failed.
+void FourColourProbeHandler(Game& game, bool& missing) {
+    missing = true;
+    game.console.ResumeNext();
+}
+
+}  // namespace
+
+void VideoProbeHandler(Game& game) {
+    game.state.egaAvailable = 0;
+    game.state.screenMode = 1;
+    game.console.ResumeNext();
+}
+
+void StartUp(Game& game) {
+    GameState& s = game.state;
+    Console& c = game.console;
+
+    s.mouseButtons = static_cast<int16_t>(c.MouseReset());
+    if (s.mouseButtons != 0) s.mouseOn = 1;
+
+    s.colorScheme = 0;
+    s.mixLevel = 6;
+    s.boardSize = 6;
+    s.screenMode = 7;
+    s.egaAvailable = 1;
+    s.animate = 0;
+    s.setupPending = 1;
+    s.fillAttribute = 8;
+    s.loadRequested = 0;
+    s.fileError = 0;
+    s.loadSlot.clear();
+
+    c.ArmErrorTrap([&game] { VideoProbeHandler(game); });
+    c.SetScreenMode(7);
+
+    // Without the 16-colour mode the 4-colour one must exist, or the options screen could never be
+    // left: every Enter would fail to enter the mode and come back. Ask now, while we can still say
+    // why, instead of letting the player loop on the options screen.
+    if (s.egaAvailable == 0) {
+        bool fourColourMissing = false;
+        c.ArmErrorTrap([&game, &fourColourMissing] { FourColourProbeHandler(game, fourColourMissing); });
+        c.SetScreenMode(1);
+        if (fourColourMissing) {
+            c.ArmErrorTrap([&game] { FileErrorHandler(game); });
+            c.ClearScreen();
+            c.MoveCursor(1, 1);
+            c.PrintText(kNeedsGraphics, true);
+            throw ProgramEnded{kNoGraphicsStatus};
+        }
+    }
+
+    c.ArmErrorTrap([&game] { FileErrorHandler(game); });
+    c.FlushKeys();
+}

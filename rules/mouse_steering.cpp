@@ -1,0 +1,30 @@
+// Mouse steering: the left button held in the blank's column or row, on either side of the blank,
+// slides the neighbouring block on that side into it.
+#include "rules/mouse_steering.h"
+
+#include "rules/move_block.h"
+
+void SteerByMouse(Game& game) {
+    Console& c = game.console;
+    const GameState& s = game.state;
+
+    int16_t driverX = 0;
+    int16_t driverY = 0;
+    c.MousePosition(driverX, driverY);
+    // The driver counts two horizontal units per pixel in the 320 x 200 modes; halves go to the
+    // even pixel, as the conversion always did.
+    const int x = Console::RoundToInt(driverX / 2.0);
+    const int y = driverY;
+
+    // Every bound is strict, and the blank is looked at afresh before each zone, so after one
+    // zone's move the pointer lies in no later zone: one block at most per call.
+    auto left = [&] { return int{game.CellX[static_cast<size_t>(s.blankCol)]}; };
+    auto top = [&] { return int{game.CellY[static_cast<size_t>(s.blankRow)]}; };
+    auto inColumn = [&] { return left() < x && x < left() + kSteerCellWidthPx; };
+    auto inRow = [&] { return top() < y && y < top() + kSteerCellHeightPx; };
+
+    if (inColumn() && y > top() + kSteerCellHeightPx) MoveBlock(game, "H");
+    if (inColumn() && y < top()) MoveBlock(game, "P");
+    if (inRow() && x > left() + kSteerCellWidthPx) MoveBlock(game, "K");
+    if (inRow() && x < left()) MoveBlock(game, "M");
+}

@@ -1,0 +1,188 @@
+// The three saved-game slots A, B and C, each a small text file in the current directory, and the
+// handler that reports every failure after start-up.
+//
+// A load takes the whole file or nothing: all 88 numbers are read into a scratch copy and checked
+// before any of them reaches the game, since a damaged or hand-made file could otherwise take the
+// next game outside its tables. A save never destroys the game already in the slot: the new file is
+// written whole beside it and only then takes its name.
+#include "screens/saved_games.h"
+
+#include <functional>
+
+#include "console/errors.h"
+#include "screens/title_line.h"
+
+namespace {
+
+constexpr int kMessageRow = 23;
+constexpr int kErrorWaitSeconds = 5;
+constexpr int kSavedWaitSeconds = 1;
+constexpr const char* kProblemMessage = "Problem opening file.        ";
+
+constexpr const char* kFilePrefix = "vemka$";
+constexpr const char* kSavedSuffix = ".dat";
+constexpr const char* kScratchSuffix = ".tmp";
+
+// Field lines, counted from 0.
+enum Field { kColorScheme, kMixLevel, kBoardSize, kBlankCol, kBlankRow, kMoves, kMisplaced };
+
+int CellIndex(int column, int row) { return kSavedFields + 9 * (column - 1) + (row - 1); }
+
+// The game's number format: sign character, digits, one blank.
+std::string NumberText(int16_t value) {
+    const int wide = value;
+    return (wide < 0 ? "-" : " ") + std::to_string(wide < 0 ? -wide : wide) + " ";
+}
+
+void Message(Console& c, const std::string& first, const std::string& slot, const std::string& rest) {
+    c.MoveCursor(kMessageRow, 1);
+    c.PrintText(first, false);
+    c.PrintText(slot, false);
+    c.PrintText(rest, true);
+}
+
+// The first failure of a save or load is the one the player is told about; further failures of
+// the same call (a close or removal after a failed write) only keep fileError set, so the message
+// and its wait come once.
+class QuietAfterFirstFailure {
+public:
+    explicit QuietAfterFirstFailure(Game& game) : game_(game) {}
+    ~QuietAfterFirstFailure() { game_.console.ArmErrorTrap([&g = game_] { FileErrorHandler(g); }); }
+    QuietAfterFirstFailure(const QuietAfterFirstFailure&) = delete;
+    QuietAfterFirstFailure& operator=(const QuietAfterFirstFailure&) = delete;
+
+    void Quieten() {
+        game_.console.ArmErrorTrap([&g = game_] {
+            g.state.fileError = 1;
+            g.console.ResumeNext();
+        });
+    }
+
+private:
+    Game& game_;
+};
+
+}  // namespace
+
+std::string SavedGameFileName(const std::string& slot) { return kFilePrefix + slot + kSavedSuffix; }
+
+SavedNumbers SavedNumbersOf(const Game& game) {
+    const GameState& s = game.state;
+    SavedNumbers numbers{};
+    numbers[kColorScheme] = s.colorScheme;
+    numbers[kMixLevel] = s.mixLevel;
+    numbers[kBoardSize] = s.boardSize;
+    numbers[kBlankCol] = s.blankCol;
+    numbers[kBlankRow] = s.blankRow;
+    numbers[kMoves] = s.moves;
+    numbers[kMisplaced] = s.misplaced;
+    for (int column = 1; column <= 9; ++column)
+        for (int row = 1; row <= 9; ++row) numbers[CellIndex(column, row)] = game.Board[column][row];
+    return numbers;
+}
+
+// What the game can play. A line with no number reads as 0, so it passes only where 0 is a usable
+// value (the scheme, the counts, cells beyond the board) and rejects the file where 1 or more is
+// needed. The blank is found again on the board when it is drawn, but its position must still lie
+// on the board, since a file may hold no blank tile at all. `misplaced` may be anything a game of
+// this run can leave (up to 81): a game saved before its first counted move keeps the count of the
+// game before it.
+bool UsableSavedGame(const SavedNumbers& numbers) {
+    auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    const int n = numbers[kBoardSize];
+    if (!within(n, 2, 9)) return false;
+    if (!within(numbers[kColorScheme], 0, 3) || !within(numbers[kMixLevel], 1, 10)) return false;
+    if (!within(numbers[kBlankCol], 1, n) || !within(numbers[kBlankRow], 1, n)) return false;
+    if (numbers[kMoves] < 0 || !within(numbers[kMisplaced], 0, kSavedCells)) return false;
+    for (int column = 1; column <= 9; ++column) {
+        for (int row = 1; row <= 9; ++row) {
+            const int tile = numbers[CellIndex(column, row)];
+            const bool onBoard = column <= n && row <= n;
+            if (onBoard ? !within(tile, 1, n * n) : !within(tile, 0, kSavedCells)) return false;
+        }
+    }
+    return true;
+}
+
+void SaveGame(Game& game, const std::string& slot) {
+    GameState& s = game.state;
+    Console& c = game.console;
+    const std::string name = SavedGameFileName(slot);
+    const std::string scratch = kFilePrefix + slot + kScratchSuffix;
+
+    Message(c, "Saving game {", slot, "}                     ");
+
+    QuietAfterFirstFailure trap(game);
+    c.CreateFile(scratch);
+    if (s.fileError == 0) {
+        for (int16_t number : SavedNumbersOf(game)) {
+            c.WriteLine(NumberText(number));
+            if (s.fileError != 0) break;
+        }
+        if (s.fileError != 0) trap.Quieten();
+        c.CloseFile();
+        if (s.fileError == 0) c.RenameFile(scratch, name);
+    }
+    if (s.fileError != 0) {
+        trap.Quieten();
+        if (c.FileOpen()) c.CloseFile();
+        c.RemoveFile(scratch);
+        s.fileError = 0;
+        return;
+    }
+
+    c.WaitSeconds(kSavedWaitSeconds);
+    Message(c, "Game {", slot, "} saved!                    ");
+    c.WaitSeconds(kSavedWaitSeconds);
+    ShowTitleLine(game);
+}
+
+void LoadGame(Game& game, const std::string& slot) {
+    GameState& s = game.state;
+    Console& c = game.console;
+
+    Message(c, "Loading game {", slot, "}                   ");
+    c.OpenFile(SavedGameFileName(slot));
+    if (s.fileError != 0) return;
+
+    QuietAfterFirstFailure trap(game);
+    SavedNumbers numbers{};
+    for (int16_t& number : numbers) {
+        number = c.ReadNumber();
+        if (s.fileError != 0) break;
+    }
+    if (s.fileError != 0) trap.Quieten();
+    c.CloseFile();
+    if (s.fileError != 0) return;
+
+    // A readable file with a value the game cannot use is reported like any other failure, through
+    // the same handler, so the player sees the same message and wait.
+    if (!UsableSavedGame(numbers)) {
+        c.Raise(kIllegalFunctionCall, "LoadGame");
+        return;
+    }
+
+    s.colorScheme = numbers[kColorScheme];
+    s.mixLevel = numbers[kMixLevel];
+    s.boardSize = numbers[kBoardSize];
+    s.blankCol = numbers[kBlankCol];
+    s.blankRow = numbers[kBlankRow];
+    s.moves = numbers[kMoves];
+    s.misplaced = numbers[kMisplaced];
+    for (int column = 1; column <= 9; ++column)
+        for (int row = 1; row <= 9; ++row) game.Board[column][row] = numbers[CellIndex(column, row)];
+
+    c.WaitSeconds(kSavedWaitSeconds);
+    ShowTitleLine(game);
+}
+
+void FileErrorHandler(Game& game) {
+    Console& c = game.console;
+    c.MoveCursor(kMessageRow, 1);
+    c.PrintText(kProblemMessage, true);
+    // A key ends the wait early and stays for whoever polls next.
+    c.WaitSeconds(kErrorWaitSeconds);
+    ShowTitleLine(game);
+    game.state.fileError = 1;
+    c.ResumeNext();
+}
