@@ -1,0 +1,48 @@
+// The console as it stands when the machine is switched on, its emulated clock, and the input the
+// host hands it: key presses and the mouse.
+#include "console/console.h"
+
+#include <algorithm>
+
+#include "console/timer_clock.h"
+#include "host/host.h"
+
+namespace {
+
+// The BIOS type-ahead buffer has 16 slots and keeps one free to tell full from empty.
+constexpr size_t kKeyBufferSize = 15;
+
+}  // namespace
+
+Console::Console(Host& host, Settings settings) : host_(host), settings_(settings) {
+    for (size_t i = 0; i < screen_.palette.size(); ++i) screen_.palette[i] = static_cast<uint8_t>(i);
+    mouseInstalled_ = settings_.mouseButtons > 0;
+}
+
+void Console::Charge(int64_t costUs) {
+    nowUs_ += costUs;
+    host_.Advance(*this);
+}
+
+void Console::SetNowUs(int64_t nowUs) { nowUs_ = std::max(nowUs_, nowUs); }
+
+uint32_t Console::Ticks() const { return static_cast<uint32_t>(timer_clock::TicksAt(nowUs_)); }
+
+void Console::KeyPress(const KeyStroke& key) {
+    ++keyDowns_;
+    if (!key.buffered || keys_.size() >= kKeyBufferSize) return;
+    if (key.character != 0) {
+        keys_.push_back(std::string(1, static_cast<char>(key.character)));
+    } else {
+        keys_.push_back(std::string{'\0', static_cast<char>(key.scan)});
+    }
+}
+
+void Console::SetMousePosition(int x, int y) {
+    mouseX_ = std::clamp(x, mouseXMin_, mouseXMax_);
+    mouseY_ = std::clamp(y, mouseYMin_, mouseYMax_);
+}
+
+void Console::SetMouseButton(bool left, bool down) {
+    (left ? mouseLeftDown_ : mouseRightDown_) = down;
+}
