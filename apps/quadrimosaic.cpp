@@ -1,0 +1,92 @@
+// quadrimosaic: the game in a window on the desktop. It reads no command line. Started from the
+// desktop entry (which sets QUADRIMOSAIC_DESKTOP=1) it plays in the player's data directory, so
+// saved games land where Linux keeps such things; from a terminal it plays in the current one.
+// When it ends it leaves the exit box in the terminal, as the original left it above the prompt.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_picture.h"
+#include "game/exit_screen.h"
+#include "game/game.h"
+#include "game/program.h"
+#include "host/sdl/sdl_host.h"
+
+namespace {
+
+constexpr const char* kProgram = "quadrimosaic";
+constexpr const char* kDesktopVariable = "QUADRIMOSAIC_DESKTOP";
+constexpr int kNoDisplayStatus = 1;
+
+// ${XDG_DATA_HOME:-$HOME/.local/share}/quadrimosaic, made when missing; false with a reason.
+bool EnterDataDirectory(std::string& error) {
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else if (home && *home) {
+        base = std::string(home) + "/.local/share";
+    } else {
+        error = "neither XDG_DATA_HOME nor HOME is set";
+        return false;
+    }
+    const std::string directory = base + "/quadrimosaic";
+    // Each level in turn, as mkdir -p does.
+    for (size_t slash = 1; slash != std::string::npos;) {
+        slash = directory.find('/', slash + 1);
+        const std::string part = directory.substr(0, slash);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = part + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (chdir(directory.c_str()) != 0) {
+        error = directory + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    const char* desktop = std::getenv(kDesktopVariable);
+    if (desktop && std::string(desktop) == "1") {
+        std::string error;
+        // Without it the game still plays, with its saved games in the directory it was given.
+        if (!EnterDataDirectory(error)) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    }
+
+    std::string error;
+    std::unique_ptr<SdlHost> host = SdlHost::Open(error);
+    if (!host) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        return kNoDisplayStatus;
+    }
+
+    Console console(*host, Console::Settings{Adapter::Ega, 2});
+    Game game(console);
+    int status = 0;
+    try {
+        try {
+            RunProgram(game);
+        } catch (const CloseRequested&) {
+            // Closing the window, or Ctrl+C, leaves as Esc on the options screen does.
+            ExitScreen(game);
+        }
+    } catch (const ProgramEnded& ended) {
+        status = ended.status;
+    }
+    host->Close();
+    const std::string text = FinalScreenText(console.GetScreen());
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return status;
+}

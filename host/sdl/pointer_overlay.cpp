@@ -1,0 +1,73 @@
+// The mouse driver's pointer over the window's picture.
+#include "host/sdl/pointer_overlay.h"
+
+#include <array>
+
+#include "console/font.h"
+
+namespace {
+
+// Our arrow, 7 pixels wide and 11 high: '#' the white body, '.' its black rim, ' ' see-through.
+// It leans left with its hot spot at the top left, like the drivers' default.
+constexpr std::array<const char*, 11> kArrow = {
+    ".      ",
+    "..     ",
+    ".#.    ",
+    ".##.   ",
+    ".###.  ",
+    ".####. ",
+    ".#####.",
+    ".###...",
+    ".#.##. ",
+    ".. .#. ",
+    "    .. ",
+};
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+
+// The driver's text pointer keeps the character and flips both colours (its masks: and FFFFh,
+// xor 7700h).
+constexpr uint8_t kTextPointerXor = 0x77;
+constexpr int kCellPx = 8;
+
+void DrawArrow(Picture& picture, int px, int py) {
+    for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
+        for (int col = 0; kArrow[row][col] != '\0'; ++col) {
+            const char c = kArrow[row][col];
+            const int x = px + col, y = py + row;
+            if (c == ' ' || x >= picture.width || y >= picture.height) continue;
+            picture.rgb[y * picture.width + x] = c == '#' ? kWhite : kBlack;
+        }
+    }
+}
+
+void TurnCell(Picture& picture, const Screen& screen, int column, int row) {
+    const TextCell cell = screen.cells[row * Screen::kMaxColumns + column];
+    const uint8_t attr = cell.attr ^ kTextPointerXor;
+    const uint32_t fore = StandardColour(attr & 0x0F);
+    const uint32_t back = StandardColour(attr >> 4);
+    for (int gy = 0; gy < kCellPx; ++gy) {
+        const uint8_t bits = GlyphRow(cell.code, gy);
+        for (int gx = 0; gx < kCellPx; ++gx) {
+            const int x = column * kCellPx + gx, y = row * kCellPx + gy;
+            if (x >= picture.width || y >= picture.height) continue;
+            picture.rgb[y * picture.width + x] = (bits & (0x80 >> gx)) ? fore : back;
+        }
+    }
+}
+
+}  // namespace
+
+void DrawPointer(Picture& picture, const Screen& screen, int x, int y) {
+    if (picture.width <= 0 || picture.height <= 0) return;
+    if (screen.mode != 0) {
+        DrawArrow(picture, x / 2, y);
+        return;
+    }
+    // The driver's virtual screen is 640 units across: 16 per column at 40, 8 at 80.
+    const int unitsPerColumn = 640 / screen.textWidth;
+    const int column = x / unitsPerColumn, row = y / kCellPx;
+    if (column < 0 || column >= screen.textWidth || row < 0 || row >= Screen::kRows) return;
+    TurnCell(picture, screen, column, row);
+}

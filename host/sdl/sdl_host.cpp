@@ -1,0 +1,494 @@
+// The real window. The console is shown crisply at 4:3, presented at frame boundaries when it
+// changed; the desktop's keys and mouse become the PC's; emulated time follows the real clock, and
+// an idle game sleeps in the event queue until the player does something.
+#include "host/sdl/sdl_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/operation_costs.h"
+#include "console/screen_picture.h"
+#include "host/files.h"
+#include "host/sdl/pc_keyboard.h"
+#include "host/sdl/pointer_overlay.h"
+#include "host/sdl/window_layout.h"
+
+namespace {
+
+constexpr const char* kTitle = "Quadrimosaic";
+
+// After a stall (the machine busy, the process stopped) the game may run flat out for at most
+// this much emulated time to catch up; the rest of the stall is forgotten.
+constexpr int64_t kMaxCatchUpUs = 50'000;
+// Waits shorter than this are slept through exactly instead of in the event queue, whose
+// timeout counts whole milliseconds.
+constexpr int64_t kShortWaitUs = 1'500;
+
+int64_t WallClockUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1'000;
+}
+
+// Decodes one code point of UTF-8 text at text[i], moving i past it; U+FFFD for a broken byte.
+char32_t NextCodePoint(const char* text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i++);
+    if (lead < 0x80) return lead;
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t cp = lead & (0x3F >> extra);
+    for (; extra > 0; --extra) {
+        if ((byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr;  // the picture as the console shows it, one texel a pixel
+    SDL_Texture* crisp = nullptr;  // the picture enlarged by whole numbers, nearest neighbour
+    int frameW = 0, frameH = 0;
+    int crispW = 0, crispH = 0;
+
+    // what the window shows now
+    Picture picture;
+    uint64_t shownVersion = ~0ull;
+    bool shownPointer = false;
+    int shownPointerX = -1, shownPointerY = -1;
+    bool mustRedraw = true;  // exposed, resized, targets lost
+    int64_t lastPresentUs = -1;
+    bool frameLog = false;
+
+    // fullscreen toggling: the windowed size to return to
+    bool fullscreen = false;
+    int windowedW = window_layout::kDefaultWidth, windowedH = window_layout::kDefaultHeight;
+    bool cursorHidden = false;
+
+    // the clock: emulated moment E shows at real moment E + offsetUs
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    int64_t offsetUs = 0;
+    int64_t nextFrameUs = 0;
+
+    // idle detection: the screen at the last keyboard poll that found nothing
+    std::unique_ptr<Screen> lastPollScreen = std::make_unique<Screen>();
+    bool havePollScreen = false;
+
+    // typing keys: their character comes with the text event that follows the key
+    bool textAllowed = false;
+    uint8_t textScan = 0;
+
+    bool closeRequested = false;
+    bool closeDelivered = false;
+
+    std::unique_ptr<HostFiles> files = MakeDirectoryFiles(".");
+
+    ~Impl() { Close(); }
+
+    void Close() {
+        if (crisp) SDL_DestroyTexture(crisp);
+        if (frame) SDL_DestroyTexture(frame);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        crisp = frame = nullptr;
+        renderer = nullptr;
+        if (window) SDL_Quit();
+        window = nullptr;
+    }
+
+    int64_t RealUs() const {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    }
+
+    // ---- presentation ----
+
+    window_layout::Rect Area() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return window_layout::PictureRect(w, h);
+    }
+
+    bool EnsureTextures(const window_layout::Rect& area) {
+        if (!frame || frameW != picture.width || frameH != picture.height) {
+            if (frame) SDL_DestroyTexture(frame);
+            frameW = picture.width;
+            frameH = picture.height;
+            frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      frameW, frameH);
+            if (!frame) return false;
+            SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
+            shownPointer = !shownPointer;  // forces the upload
+        }
+        const window_layout::PreScale s = window_layout::WholeScale(frameW, frameH, area);
+        if (!crisp || crispW != frameW * s.x || crispH != frameH * s.y) {
+            if (crisp) SDL_DestroyTexture(crisp);
+            crispW = frameW * s.x;
+            crispH = frameH * s.y;
+            crisp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, crispW,
+                                      crispH);
+            if (!crisp) return false;
+            // The last step to 4:3 is a light smoothing of an already crisp picture.
+            SDL_SetTextureScaleMode(crisp, SDL_ScaleModeLinear);
+        }
+        return true;
+    }
+
+    void Upload(const Screen& screen, bool pointer, int px, int py) {
+        Picture shown = picture;
+        if (pointer) DrawPointer(shown, screen, px, py);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(frame, nullptr, &pixels, &pitch) != 0) return;
+        // The locked memory may hold anything: every row is written whole.
+        for (int y = 0; y < shown.height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+            for (int x = 0; x < shown.width; ++x) row[x] = 0xFF000000u | shown.rgb[y * shown.width + x];
+        }
+        SDL_UnlockTexture(frame);
+    }
+
+    // Shows the console's screen when it or the pointer changed since the last present.
+    void Present(const Console& console) {
+        const Screen& screen = console.GetScreen();
+        const bool pointer = console.MousePointerVisible();
+        const int px = console.MouseX(), py = console.MouseY();
+        const bool pictureChanged = screen.version != shownVersion;
+        const bool pointerChanged =
+            pointer != shownPointer || (pointer && (px != shownPointerX || py != shownPointerY));
+        if (!pictureChanged && !pointerChanged && !mustRedraw) return;
+        if (pictureChanged) picture = RenderPicture(screen);
+        const window_layout::Rect area = Area();
+        if (!EnsureTextures(area)) return;
+        if (pictureChanged || pointer != shownPointer || pointerChanged) Upload(screen, pointer, px, py);
+        shownVersion = screen.version;
+        shownPointer = pointer;
+        shownPointerX = px;
+        shownPointerY = py;
+        mustRedraw = false;
+
+        SDL_SetRenderTarget(renderer, crisp);
+        SDL_RenderCopy(renderer, frame, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect dst{area.x, area.y, area.w, area.h};
+        SDL_RenderCopy(renderer, crisp, nullptr, &dst);
+        SDL_RenderPresent(renderer);
+        lastPresentUs = console.NowUs();
+        if (frameLog) {
+            std::fprintf(stderr, "frame %lld %lld %llu\n", static_cast<long long>(WallClockUs()),
+                         static_cast<long long>(console.NowUs()),
+                         static_cast<unsigned long long>(screen.version));
+        }
+    }
+
+    // ---- input ----
+
+    void ToggleFullscreen() {
+        if (!fullscreen) {
+            SDL_GetWindowSize(window, &windowedW, &windowedH);
+            fullscreen = SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+            // Some desktops leave the window at the desktop's size; the player wants theirs back.
+            SDL_SetWindowSize(window, windowedW, windowedH);
+            fullscreen = false;
+        }
+        mustRedraw = true;
+    }
+
+    void Key(Console& console, const SDL_KeyboardEvent& key) {
+        const int code = key.keysym.scancode;
+        const Uint16 mod = key.keysym.mod;
+        textAllowed = false;
+        if (pc_keyboard::IsModifierKey(code)) {
+            if (!key.repeat) console.KeyPress(KeyStroke{false, 0, 0});
+            return;
+        }
+        pc_keyboard::Modifiers m;
+        m.shift = (mod & KMOD_SHIFT) != 0;
+        m.ctrl = (mod & KMOD_CTRL) != 0;
+        m.alt = (mod & KMOD_ALT) != 0;
+        m.numLock = (mod & KMOD_NUM) != 0;
+        if (m.alt && (code == pc_keyboard::usage::kEnter || code == pc_keyboard::usage::kKpEnter)) {
+            // The PC gives no key for Alt+Enter; the window takes it for itself.
+            if (!key.repeat) ToggleFullscreen();
+            return;
+        }
+        const SDL_Keycode sym = key.keysym.sym;
+        const char letter = (sym >= 'a' && sym <= 'z') ? static_cast<char>(sym) : 0;
+        const pc_keyboard::Translation t = pc_keyboard::Translate(code, m, letter);
+        switch (t.kind) {
+            case pc_keyboard::Kind::Stroke: console.KeyPress(t.stroke); break;
+            case pc_keyboard::Kind::KeyDown: console.KeyPress(KeyStroke{false, 0, 0}); break;
+            case pc_keyboard::Kind::Text:
+                textAllowed = true;
+                textScan = t.stroke.scan;
+                break;
+        }
+    }
+
+    void Text(Console& console, const char* text) {
+        // Ctrl and Alt combinations were made from the key itself; X still sends text for some.
+        if (!textAllowed || (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) != 0) return;
+        textAllowed = false;
+        for (size_t i = 0; text[i] != '\0';) {
+            uint8_t code = 0;
+            if (UnicodeToCp437(NextCodePoint(text, i), code) && code != 0) {
+                console.KeyPress(KeyStroke{true, code, textScan});
+            }
+        }
+    }
+
+    void Mouse(Console& console, int windowX, int windowY) {
+        int outW = 0, outH = 0, winW = 0, winH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        SDL_GetWindowSize(window, &winW, &winH);
+        const int x = winW > 0 ? windowX * outW / winW : windowX;
+        const int y = winH > 0 ? windowY * outH / winH : windowY;
+        const window_layout::Rect area = Area();
+        const int pictureW = picture.width > 0 ? picture.width : Screen::kWidthPx;
+        const window_layout::DriverPoint p = window_layout::ToDriver(x, y, area, pictureW, Screen::kHeightPx);
+        console.SetMousePosition(p.x, p.y);
+        const bool inside = window_layout::Inside(x, y, area);
+        if (inside != cursorHidden) {
+            SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
+            cursorHidden = inside;
+        }
+    }
+
+    void LoseFocus(Console& console) {
+        // Keys and buttons released while another window had the focus never reach us.
+        SDL_ResetKeyboard();
+        console.SetMouseButton(true, false);
+        console.SetMouseButton(false, false);
+        textAllowed = false;
+    }
+
+    // Hands one event to the console; true when it was input the game may act on.
+    bool Handle(Console& console, const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: closeRequested = true; return true;
+            case SDL_KEYDOWN: Key(console, e.key); return true;
+            case SDL_TEXTINPUT: Text(console, e.text.text); return true;
+            case SDL_MOUSEMOTION: Mouse(console, e.motion.x, e.motion.y); return true;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return false;
+                Mouse(console, e.button.x, e.button.y);
+                console.SetMouseButton(e.button.button == SDL_BUTTON_LEFT, e.type == SDL_MOUSEBUTTONDOWN);
+                return true;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST: LoseFocus(console); return true;
+                    case SDL_WINDOWEVENT_CLOSE: closeRequested = true; return true;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: mustRedraw = true; return false;
+                    default: return false;
+                }
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                mustRedraw = true;
+                if (crisp) SDL_DestroyTexture(crisp);
+                crisp = nullptr;
+                return false;
+            default: return false;
+        }
+    }
+
+    // Hands every waiting event to the console; true when one was input.
+    bool Pump(Console& console) {
+        bool input = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) input = Handle(console, e) || input;
+        return input;
+    }
+
+    // Waits until real moment targetUs, handling events as they come; with stopOnInput, returns
+    // early at the first input. True when input came.
+    bool WaitUntil(Console& console, int64_t targetUs, bool stopOnInput) {
+        bool input = false;
+        for (;;) {
+            if (mustRedraw) Present(console);
+            const int64_t remaining = targetUs - RealUs();
+            if (remaining <= 0) return input;
+            if (remaining < kShortWaitUs) {
+                std::this_thread::sleep_for(std::chrono::microseconds(remaining));
+                return input;
+            }
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>((remaining - kShortWaitUs / 2) / 1000))) {
+                input = Handle(console, e) || input;
+                input = Pump(console) || input;
+                if (input && stopOnInput) return true;
+                if (closeRequested) return input;
+            }
+        }
+    }
+
+    // Holds emulated moment nowUs back until its real moment; forgets a long stall.
+    void Pace(Console& console, int64_t nowUs) {
+        const int64_t target = nowUs + offsetUs;
+        const int64_t lag = RealUs() - target;
+        if (lag > kMaxCatchUpUs) offsetUs += lag - kMaxCatchUpUs;
+        else if (lag < 0) WaitUntil(console, target, false);
+    }
+
+    void MaybeClose(const Console& console) {
+        if (closeRequested && !closeDelivered && !console.FileOpen()) {
+            closeDelivered = true;
+            throw CloseRequested{};
+        }
+    }
+
+    // The game found no key, and nothing on the screen changed since the last time it found
+    // none: it will do nothing until the player does something.
+    bool Steady(const Console& console) {
+        const Screen& s = console.GetScreen();
+        Screen& last = *lastPollScreen;
+        const bool same = havePollScreen &&
+                          (s.version == last.version ||
+                           (s.mode == last.mode && s.textWidth == last.textWidth && s.pixels == last.pixels &&
+                            s.palette == last.palette &&
+                            std::equal(s.cells.begin(), s.cells.end(), last.cells.begin(),
+                                       [](const TextCell& a, const TextCell& b) {
+                                           return a.code == b.code && a.attr == b.attr;
+                                       })));
+        if (s.version != last.version || !havePollScreen) {
+            last = s;
+            havePollScreen = true;
+        }
+        return same;
+    }
+};
+
+std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        error = "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
+    // A 320 x 200 picture needs no graphics card: the software renderer starts in a few
+    // milliseconds and loads none of the OpenGL libraries.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A puzzle waiting for its player should not keep the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    SDL_Rect usable{0, 0, window_layout::kDefaultWidth, window_layout::kDefaultHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {0, 0, window_layout::kDefaultWidth, window_layout::kDefaultHeight};
+    }
+    const window_layout::Rect size = window_layout::DefaultWindow(usable.w, usable.h);
+    impl->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                    SDL_WINDOW_RESIZABLE);
+    if (impl->window) {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!impl->window || !impl->renderer) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        if (impl->window) SDL_DestroyWindow(impl->window);
+        impl->window = nullptr;
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(impl->window, window_layout::kMinWidth, window_layout::kMinHeight);
+    impl->windowedW = size.w;
+    impl->windowedH = size.h;
+    const char* log = std::getenv(kFrameLogVariable);
+    impl->frameLog = log && std::string(log) == "1";
+    // Black at once, before the game's first frame, rather than whatever the desktop left there.
+    SDL_SetRenderDrawColor(impl->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl->renderer);
+    SDL_RenderPresent(impl->renderer);
+    if (impl->frameLog) std::fprintf(stderr, "window %lld\n", static_cast<long long>(WallClockUs()));
+    impl->start = std::chrono::steady_clock::now();
+    return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
+}
+
+SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlHost::~SdlHost() = default;
+
+void SdlHost::Close() { impl_->Close(); }
+
+void SdlHost::Advance(Console& console) {
+    Impl& h = *impl_;
+    if (!h.window) return;
+    const int64_t now = console.NowUs();
+    if (now < h.nextFrameUs) return;
+    h.nextFrameUs = (now / cost::kFrameUs + 1) * cost::kFrameUs;
+    h.Pace(console, now);
+    h.Pump(console);
+    h.Present(console);
+    h.MaybeClose(console);
+}
+
+void SdlHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
+    Impl& h = *impl_;
+    if (!h.window) {
+        console.SetNowUs(untilUs);
+        return;
+    }
+    const bool input = h.Pump(console);
+    h.MaybeClose(console);
+    // A key that came meanwhile is the game's to poll at once.
+    if (pollFoundNothing && input && console.KeysWaiting() > 0) return;
+    const int64_t now = console.NowUs();
+    if (pollFoundNothing && h.Steady(console)) {
+        // Nothing will change until the player acts: show the screen and sleep in the event
+        // queue, with no timer, until an event comes.
+        h.Present(console);
+        bool input = false;
+        while (!input && !h.closeRequested) {
+            SDL_Event e;
+            if (!SDL_WaitEvent(&e)) break;
+            input = h.Handle(console, e);
+            input = h.Pump(console) || input;
+            if (h.mustRedraw) h.Present(console);
+        }
+        console.SetNowUs(untilUs);
+        // The idle time is not the game's time: the clock starts again from here.
+        h.offsetUs = h.RealUs() - console.NowUs();
+        h.nextFrameUs = (console.NowUs() / cost::kFrameUs + 1) * cost::kFrameUs;
+        h.MaybeClose(console);
+        return;
+    }
+    const int64_t target = untilUs + h.offsetUs;
+    if (target - h.RealUs() >= kShortWaitUs || now - h.lastPresentUs >= cost::kFrameUs) h.Present(console);
+    if (target - h.RealUs() >= kShortWaitUs) {
+        h.WaitUntil(console, target, true);
+        console.SetNowUs(std::min(untilUs, std::max(now, h.RealUs() - h.offsetUs)));
+    } else {
+        console.SetNowUs(untilUs);
+    }
+    Advance(console);
+    h.MaybeClose(console);
+}
+
+double SdlHost::TimeOfDay(int64_t) {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    const int hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + hundredths / 100.0;
+}
+
+HostFiles& SdlHost::Files() { return *impl_->files; }

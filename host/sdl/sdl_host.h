@@ -1,0 +1,40 @@
+// The real window: the console shown in an SDL2 window on the desktop, the desktop's keyboard and
+// mouse as the PC's, and the emulated clock kept in step with the real one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+
+// Thrown from Advance or Sleep, once, when the player closed the window or pressed Ctrl+C in the
+// terminal: the program then leaves through the exit screen. Never thrown while a file is open,
+// so a save in progress always completes.
+struct CloseRequested {};
+
+class SdlHost : public Host {
+public:
+    // Opens the window; null with a one-line reason when there is no usable display.
+    static std::unique_ptr<SdlHost> Open(std::string& error);
+    ~SdlHost() override;
+
+    // Closes the window at once (the program is ending).
+    void Close();
+
+    // Host
+    void Advance(Console& console) override;
+    void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) override;
+    double TimeOfDay(int64_t nowUs) override;
+    HostFiles& Files() override;
+
+    struct Impl;
+
+private:
+    explicit SdlHost(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Set to 1 in the environment, the window logs each presented frame on standard error as
+// "frame <real us since the window opened> <emulated us>" (for bench/window_bench.sh).
+inline constexpr const char* kFrameLogVariable = "QUADRIMOSAIC_FRAME_LOG";

@@ -1,0 +1,73 @@
+// Where the picture sits in the window: the largest 4:3 area that fits, the whole-number
+// enlargement done crisply before the last light smoothing, and the way back from a point of the
+// window to the mouse driver's units. No SDL here, so the tests can check the arithmetic.
+#pragma once
+
+#include <algorithm>
+
+namespace window_layout {
+
+// The PC's monitor showed every mode on a 4:3 tube.
+inline constexpr int kAspectW = 4, kAspectH = 3;
+// The smallest window: one window pixel per picture pixel across, at 4:3.
+inline constexpr int kMinWidth = 320, kMinHeight = 240;
+// The window a player gets unless the desktop is smaller.
+inline constexpr int kDefaultWidth = 960, kDefaultHeight = 720;
+// The mouse driver's virtual screen is 640 x 200 in every mode the game uses.
+inline constexpr int kDriverWidth = 640, kDriverHeight = 200;
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The largest 4:3 rectangle inside a window of the given size, centred (black bars around it).
+inline Rect PictureRect(int windowW, int windowH) {
+    int w = std::min(windowW, windowH * kAspectW / kAspectH);
+    int h = w * kAspectH / kAspectW;
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    return {(windowW - w) / 2, (windowH - h) / 2, w, h};
+}
+
+// The whole-number enlargement of a picture of pictureW x pictureH that stays inside the area;
+// at least 1 each way, so a tiny window only shrinks.
+struct PreScale {
+    int x = 1, y = 1;
+};
+inline PreScale WholeScale(int pictureW, int pictureH, const Rect& area) {
+    return {std::max(1, area.w / pictureW), std::max(1, area.h / pictureH)};
+}
+
+// The window's default size: 960 x 720, or the largest 4:3 step of 320 x 240 that fits the
+// desktop's usable area when that is smaller.
+inline Rect DefaultWindow(int desktopW, int desktopH) {
+    for (int step = kDefaultWidth / kMinWidth; step > 1; --step) {
+        if (kMinWidth * step <= desktopW && kMinHeight * step <= desktopH) {
+            return {0, 0, kMinWidth * step, kMinHeight * step};
+        }
+    }
+    return {0, 0, kMinWidth, kMinHeight};
+}
+
+// A point of the window in the mouse driver's units: the pixel under it, clamped to the picture
+// when it lies on the bars. A 320-wide picture has two driver units per pixel, so x comes out
+// even, as the driver reports it.
+struct DriverPoint {
+    int x = 0, y = 0;
+};
+inline DriverPoint ToDriver(int windowX, int windowY, const Rect& area, int pictureW, int pictureH) {
+    auto cell = [](int offset, int areaSize, int count) {
+        if (offset < 0 || areaSize <= 0) return 0;
+        return std::min(count - 1, static_cast<int>(static_cast<long long>(offset) * count / areaSize));
+    };
+    const int px = cell(windowX - area.x, area.w, pictureW);
+    const int py = cell(windowY - area.y, area.h, pictureH);
+    return {px * (kDriverWidth / pictureW), py * (kDriverHeight / pictureH)};
+}
+
+inline bool Inside(int windowX, int windowY, const Rect& area) {
+    return windowX >= area.x && windowX < area.x + area.w && windowY >= area.y &&
+           windowY < area.y + area.h;
+}
+
+}  // namespace window_layout
