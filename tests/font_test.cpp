@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,17 +63,21 @@ TEST(Font, RowsOutsideTheCellAreDark) {
 }
 
 TEST(Font, LettersAndDigitsLeaveTheRightColumnAndBottomRowClear) {
-    for (int code : {'0', '9', 'A', 'M', 'Q', 'W', 'Z', 'a', 'm', 'w', 'z'}) {
-        EXPECT_EQ(ColumnBits(code, 7), 0) << static_cast<char>(code);
+    std::vector<int> codes;
+    for (int code = '0'; code <= '9'; ++code) {
+        codes.push_back(code);
     }
-    for (int code = '0'; code <= 'Z'; ++code) {
-        if (code >= '0' && code <= '9') {
-            EXPECT_EQ(BottomEdge(code), 0) << static_cast<char>(code);
-        }
-        if (code >= 'A' && code <= 'Z') {
-            EXPECT_EQ(BottomEdge(code), 0) << static_cast<char>(code);
-            EXPECT_NE(TopEdge(code), 0) << static_cast<char>(code) << " starts in the top row";
-        }
+    for (int code = 'A'; code <= 'Z'; ++code) {
+        codes.push_back(code);
+        codes.push_back(code - 'A' + 'a');
+    }
+    for (int code : codes) {
+        EXPECT_EQ(ColumnBits(code, 7), 0) << static_cast<char>(code);
+        const bool descends = std::string("gjpqy").find(static_cast<char>(code)) != std::string::npos;
+        EXPECT_EQ(BottomEdge(code) != 0, descends) << static_cast<char>(code);
+    }
+    for (int code = 'A'; code <= 'Z'; ++code) {
+        EXPECT_NE(TopEdge(code), 0) << static_cast<char>(code) << " starts in the top row";
     }
 }
 
@@ -141,7 +147,7 @@ TEST(Font, ShadesDarkenInStepsAndBlocksFillTheirPart) {
     auto litCount = [](int code) {
         int count = 0;
         for (int row = 0; row < 8; ++row) {
-            count += __builtin_popcount(GlyphRow(static_cast<uint8_t>(code), row));
+            count += std::popcount(GlyphRow(static_cast<uint8_t>(code), row));
         }
         return count;
     };
