@@ -1,0 +1,266 @@
+// Saved games: the file's bytes, the all-or-nothing load and the save that never destroys the slot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/screen_picture.h"
+#include "game_fixture.h"
+#include "screens/saved_games.h"
+#include "screens/title_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int64_t kSecondUs = 1'000'000;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The lines of a file, each ended by carriage return and line feed.
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+class SavedGames : public ::testing::Test {
+protected:
+    SavedGames()
+        : directory(MakeDirectory()),
+          fixture({}, HeadlessHost::Options{12 * 3600.0, directory.string(), 600'000'000}) {
+        game.console.ArmErrorTrap([this] { FileErrorHandler(game); });
+    }
+    ~SavedGames() override { fs::remove_all(directory); }
+
+    static fs::path MakeDirectory() {
+        fs::path dir = fs::temp_directory_path() /
+                       ("qm-saved-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        return dir;
+    }
+
+    // The worked example: the first game of a run, a 2 x 2 board reading 3 1 / 4 2, five moves.
+    void SetUpWorkedExample() {
+        GameState& s = game.state;
+        s.colorScheme = 0;
+        s.mixLevel = 6;
+        s.boardSize = 2;
+        s.blankCol = 1;
+        s.blankRow = 2;
+        s.moves = 5;
+        s.misplaced = 4;
+        game.Board[1][1] = 3;
+        game.Board[2][1] = 1;
+        game.Board[1][2] = 4;
+        game.Board[2][2] = 2;
+    }
+
+    std::string Row23() const { return ScreenText(game.console.GetScreen())[22]; }
+
+    fs::path directory;
+    GameFixture fixture;
+    Game& game = fixture.game;
+};
+
+// The worked example as the file format gives it, line by line.
+std::string WorkedExampleBytes() {
+    std::vector<std::string> lines = {" 0 ", " 6 ", " 2 ", " 1 ", " 2 ", " 5 ", " 4 ", " 3 ", " 4 "};
+    lines.insert(lines.end(), 7, " 0 ");
+    lines.push_back(" 1 ");
+    lines.push_back(" 2 ");
+    lines.insert(lines.end(), 70, " 0 ");
+    return Lines(lines);
+}
+
+TEST_F(SavedGames, WorkedExampleIsWrittenByteForByte) {
+    SetUpWorkedExample();
+    SaveGame(game, "A");
+    const std::string bytes = ReadAll(directory / "vemka$A.dat");
+    EXPECT_EQ(bytes.size(), 440u);
+    EXPECT_EQ(bytes, WorkedExampleBytes());
+    EXPECT_FALSE(fs::exists(directory / "vemka$A.tmp"));
+    EXPECT_EQ(game.state.fileError, 0);
+}
+
+TEST_F(SavedGames, NegativeAndWideNumbersKeepTheirFormat) {
+    SetUpWorkedExample();
+    game.state.moves = 32767;
+    game.Board[9][9] = -1;
+    SaveGame(game, "B");
+    const std::string bytes = ReadAll(directory / "vemka$B.dat");
+    EXPECT_EQ(bytes.substr(5 * 5, 9), " 32767 \r\n");  // line 6, after five 5-byte lines
+    EXPECT_EQ(bytes.substr(bytes.size() - 5), "-1 \r\n");
+}
+
+TEST_F(SavedGames, LoadRestoresWhatWasSavedAndShowsTheTitleLine) {
+    SetUpWorkedExample();
+    game.Board[7][8] = 81;  // a leftover of a larger game of the same run
+    SaveGame(game, "C");
+    const GameState saved = game.state;
+    const auto savedBoard = game.Board;
+
+    GameFixture other({}, HeadlessHost::Options{12 * 3600.0, directory.string(), 600'000'000});
+    Game& fresh = other.game;
+    fresh.console.ArmErrorTrap([&fresh] { FileErrorHandler(fresh); });
+    LoadGame(fresh, "C");
+    EXPECT_EQ(fresh.state.fileError, 0);
+    EXPECT_EQ(fresh.state.colorScheme, saved.colorScheme);
+    EXPECT_EQ(fresh.state.mixLevel, saved.mixLevel);
+    EXPECT_EQ(fresh.state.boardSize, saved.boardSize);
+    EXPECT_EQ(fresh.state.blankCol, saved.blankCol);
+    EXPECT_EQ(fresh.state.blankRow, saved.blankRow);
+    EXPECT_EQ(fresh.state.moves, saved.moves);
+    EXPECT_EQ(fresh.state.misplaced, saved.misplaced);
+    EXPECT_EQ(fresh.Board, savedBoard);
+    EXPECT_EQ(ScreenText(fresh.console.GetScreen())[22].substr(0, 37), kTitleLine);
+}
+
+TEST_F(SavedGames, DuplicatedTilesWithinRangeAreTakenAsWritten) {
+    SetUpWorkedExample();
+    game.Board[2][2] = 3;  // tile 3 twice, tile 2 nowhere
+    SaveGame(game, "A");
+    game.Board[2][2] = 2;
+    LoadGame(game, "A");
+    EXPECT_EQ(game.state.fileError, 0);
+    EXPECT_EQ(game.Board[2][2], 3);
+}
+
+// Each kind of file the game cannot use: the player is told once (one 5-second wait), fileError is
+// 1 and not one field or cell has changed.
+struct RejectedFile {
+    const char* name;
+    std::function<void(std::vector<std::string>&)> damage;
+};
+
+class RejectedLoads : public SavedGames, public ::testing::WithParamInterface<RejectedFile> {};
+
+TEST_P(RejectedLoads, ChangeNothingAndReportOnce) {
+    std::vector<std::string> lines = {" 3 ", " 10 ", " 2 ", " 2 ", " 2 ", " 7 ", " 0 ", " 1 ", " 3 "};
+    lines.insert(lines.end(), 7, " 0 ");
+    lines.push_back(" 2 ");
+    lines.push_back(" 4 ");
+    lines.insert(lines.end(), 70, " 0 ");
+    GetParam().damage(lines);
+    WriteAll(directory / "vemka$B.dat", Lines(lines));
+
+    SetUpWorkedExample();
+    game.Board[5][5] = 25;
+    const GameState before = game.state;
+    const auto boardBefore = game.Board;
+    const int64_t start = game.console.NowUs();
+
+    LoadGame(game, "B");
+
+    const int64_t tookUs = game.console.NowUs() - start;
+    EXPECT_GE(tookUs, 5 * kSecondUs);
+    EXPECT_LT(tookUs, 6 * kSecondUs) << "the message and its wait came more than once";
+    EXPECT_EQ(game.state.fileError, 1);
+    EXPECT_EQ(game.state.colorScheme, before.colorScheme);
+    EXPECT_EQ(game.state.mixLevel, before.mixLevel);
+    EXPECT_EQ(game.state.boardSize, before.boardSize);
+    EXPECT_EQ(game.state.blankCol, before.blankCol);
+    EXPECT_EQ(game.state.blankRow, before.blankRow);
+    EXPECT_EQ(game.state.moves, before.moves);
+    EXPECT_EQ(game.state.misplaced, before.misplaced);
+    EXPECT_EQ(game.Board, boardBefore);
+    EXPECT_FALSE(game.console.FileOpen());
+    EXPECT_EQ(Row23().substr(0, 37), kTitleLine);
+}
+
+void Set(std::vector<std::string>& lines, int line, const char* text) { lines[static_cast<size_t>(line - 1)] = text; }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, RejectedLoads,
+    ::testing::Values(
+        RejectedFile{"Empty", [](auto& l) { l.clear(); }},
+        RejectedFile{"OneLineShort", [](auto& l) { l.pop_back(); }},
+        RejectedFile{"HalfAFile", [](auto& l) { l.resize(40); }},
+        RejectedFile{"NumberBeyond16Bits", [](auto& l) { Set(l, 6, " 40000 "); }},
+        RejectedFile{"NoNumberWhereTheSizeStands", [](auto& l) { Set(l, 3, ""); }},
+        RejectedFile{"NoNumberOnTheBoard", [](auto& l) { Set(l, 8, "   "); }},
+        RejectedFile{"SizeTen", [](auto& l) { Set(l, 3, " 10 "); }},
+        RejectedFile{"SizeOne", [](auto& l) { Set(l, 3, " 1 "); }},
+        RejectedFile{"LevelZero", [](auto& l) { Set(l, 2, " 0 "); }},
+        RejectedFile{"LevelEleven", [](auto& l) { Set(l, 2, " 11 "); }},
+        RejectedFile{"SchemeFour", [](auto& l) { Set(l, 1, " 4 "); }},
+        RejectedFile{"NegativeScheme", [](auto& l) { Set(l, 1, "-1 "); }},
+        RejectedFile{"BlankOffTheBoard", [](auto& l) { Set(l, 4, " 3 "); }},
+        RejectedFile{"BlankRowZero", [](auto& l) { Set(l, 5, " 0 "); }},
+        RejectedFile{"NegativeMoves", [](auto& l) { Set(l, 6, "-5 "); }},
+        RejectedFile{"MisplacedBeyondAnyBoard", [](auto& l) { Set(l, 7, " 82 "); }},
+        RejectedFile{"TileBeyondTheBoard", [](auto& l) { Set(l, 8, " 5 "); }},
+        RejectedFile{"TileZeroOnTheBoard", [](auto& l) { Set(l, 17, " 0 "); }},
+        RejectedFile{"LeftoverBeyond81", [](auto& l) { Set(l, 88, " 82 "); }},
+        RejectedFile{"NegativeLeftover", [](auto& l) { Set(l, 50, "-1 "); }}),
+    [](const ::testing::TestParamInfo<RejectedFile>& info) { return std::string(info.param.name); });
+
+TEST_F(SavedGames, MissingSlotReportsOnceAndChangesNothing) {
+    SetUpWorkedExample();
+    const auto boardBefore = game.Board;
+    const int64_t start = game.console.NowUs();
+    LoadGame(game, "C");
+    EXPECT_LT(game.console.NowUs() - start, 6 * kSecondUs);
+    EXPECT_EQ(game.state.fileError, 1);
+    EXPECT_EQ(game.state.moves, 5);
+    EXPECT_EQ(game.Board, boardBefore);
+}
+
+// A save that fails at any step: one message, the old game in the slot as it was, no scratch file
+// left, nothing open, and fileError clear for the next save or load.
+struct SaveFault {
+    const char* name;
+    std::function<void(FileFaults&)> inject;
+};
+
+class FailingSaves : public SavedGames, public ::testing::WithParamInterface<SaveFault> {};
+
+TEST_P(FailingSaves, KeepTheOldGame) {
+    const std::string oldGame = "the game saved before\r\n";
+    WriteAll(directory / "vemka$A.dat", oldGame);
+    SetUpWorkedExample();
+    GetParam().inject(fixture.host.Faults());
+    const int64_t start = game.console.NowUs();
+
+    SaveGame(game, "A");
+
+    const int64_t tookUs = game.console.NowUs() - start;
+    EXPECT_GE(tookUs, 5 * kSecondUs);
+    EXPECT_LT(tookUs, 6 * kSecondUs) << "the message and its wait came more than once";
+    EXPECT_EQ(ReadAll(directory / "vemka$A.dat"), oldGame);
+    EXPECT_FALSE(fs::exists(directory / "vemka$A.tmp"));
+    EXPECT_FALSE(game.console.FileOpen());
+    EXPECT_EQ(game.state.fileError, 0);
+    EXPECT_EQ(Row23().substr(0, 37), kTitleLine);
+
+    fixture.host.Faults() = FileFaults{};
+    SaveGame(game, "A");
+    EXPECT_EQ(ReadAll(directory / "vemka$A.dat"), WorkedExampleBytes()) << "the next save must work";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, FailingSaves,
+    ::testing::Values(SaveFault{"Create", [](FileFaults& f) { f.failCreate = 1; }},
+                      SaveFault{"FirstWrite", [](FileFaults& f) { f.failWrite = 1; }},
+                      SaveFault{"LastWrite", [](FileFaults& f) { f.failWrite = 88; }},
+                      SaveFault{"DiskFull", [](FileFaults& f) { f.diskFreeBytes = 100; }},
+                      SaveFault{"Close", [](FileFaults& f) { f.failClose = 1; }},
+                      SaveFault{"Rename", [](FileFaults& f) { f.failRename = 1; }}),
+    [](const ::testing::TestParamInfo<SaveFault>& info) { return std::string(info.param.name); });
+
+}  // namespace
