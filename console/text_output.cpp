@@ -16,7 +16,6 @@ constexpr int kScrollRows = 24;  // row 25 lies outside the scrolling area
 constexpr int kCellPx = 8;
 constexpr int kTabStop = 8;
 constexpr uint8_t kBlank = ' ';
-constexpr uint8_t kTextAttribute = 7;  // light grey on black, the only text colour of mode 0
 
 // The control codes a PC console acts on instead of showing their glyphs.
 constexpr uint8_t kBell = 7, kTab = 9, kLineFeed = 10, kHome = 11, kFormFeed = 12, kReturn = 13;
@@ -161,11 +160,12 @@ void Console::WriteChar(uint8_t code) {
 }
 
 void Console::PaintCell(int row, int column, uint8_t code) {
+    // Text is written in the mode's foreground colour on black: light grey in mode 0.
+    const auto ink = static_cast<uint8_t>(ForegroundColour());
     if (screen_.mode == 0) {
-        screen_.cells[(row - 1) * Screen::kMaxColumns + (column - 1)] = TextCell{code, kTextAttribute};
+        screen_.cells[(row - 1) * Screen::kMaxColumns + (column - 1)] = TextCell{code, ink};
     } else {
         // A character repaints its whole square: the glyph in the text colour, the rest black.
-        const auto ink = static_cast<uint8_t>(ForegroundColour());
         const int left = kCellPx * (column - 1);
         const int top = kCellPx * (row - 1);
         for (int y = 0; y < kCellPx; ++y) {

@@ -1,0 +1,173 @@
+// The keyboard buffer as the game polls it and the mouse driver's counter, range and units.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/operation_costs.h"
+#include "tests/console_rig.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(PollKeyTest, EmptyEveryTimeAndLetsTheHostSleepAFrame) {
+    ConsoleRig rig;
+    for (int poll = 1; poll <= 3; ++poll) {
+        const int64_t before = rig.console.NowUs();
+        EXPECT_EQ(rig.console.PollKey(), "");
+        EXPECT_EQ(rig.console.EmptyPolls(), static_cast<uint64_t>(poll));
+        EXPECT_GE(rig.console.NowUs() - before, cost::kFrameUs);
+    }
+}
+
+TEST(PollKeyTest, KeysComeAsOneCharacterOrZeroAndScanCode) {
+    const struct {
+        KeyStroke key;
+        std::string polled;
+    } cases[] = {
+        {{true, 'a', 30}, "a"},
+        {{true, 27, 1}, "\x1b"},
+        {{true, 13, 28}, "\r"},
+        {{true, 0, 72}, "\0H"s},
+        {{true, 0, 15}, "\0\x0f"s},      // Shift-Tab
+        {{true, 0, 140}, "\0\x8c"s},     // Alt-F12
+        {{true, 0, 0}, ""},              // Ctrl-Break
+        {{true, 0, 76}, ""},             // keypad 5: no key the services report
+        {{true, 0, 141}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key.scan));
+        ConsoleRig rig;
+        rig.console.KeyPress(c.key);
+        EXPECT_EQ(rig.console.PollKey(), c.polled);
+        EXPECT_EQ(rig.console.KeysWaiting(), 0u) << "the key is taken even when it reads as none";
+    }
+}
+
+TEST(KeyBufferTest, HoldsFifteenKeysInOrderAndDropsFurtherOnes) {
+    ConsoleRig rig;
+    for (int i = 0; i < 16; ++i) rig.console.KeyPress({true, static_cast<uint8_t>('a' + i), 30});
+    EXPECT_EQ(rig.console.KeysWaiting(), 15u);
+    EXPECT_EQ(rig.console.KeyDownCount(), 16u);
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(rig.console.PollKey(), std::string(1, static_cast<char>('a' + i)));
+    EXPECT_EQ(rig.console.PollKey(), "");
+}
+
+TEST(KeyBufferTest, KeyDownAloneCountsButQueuesNothing) {
+    ConsoleRig rig;
+    rig.console.KeyPress({false, 0, 56});
+    EXPECT_EQ(rig.console.KeyDownCount(), 1u);
+    EXPECT_EQ(rig.console.KeysWaiting(), 0u);
+}
+
+TEST(KeyBufferTest, FlushDropsEverythingWaitingAndOnlyThat) {
+    ConsoleRig rig;
+    rig.console.KeyPress({true, 'x', 45});
+    rig.console.KeyPress({true, 0, 80});
+    rig.console.FlushKeys();
+    EXPECT_EQ(rig.console.KeysWaiting(), 0u);
+    rig.console.KeyPress({true, 'y', 21});
+    EXPECT_EQ(rig.console.PollKey(), "y");
+}
+
+TEST(UpperCaseTest, OnlyLettersAToZChange) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"a", "A"}, {"z", "Z"}, {"M", "M"}, {"{", "{"}, {"`", "`"}, {"", ""}, {"\xe1", "\xe1"},
+        {"\0H"s, "\0H"s}, {"\0a"s, "\0A"s}, {"\0z"s, "\0Z"s}, {"\0\x81"s, "\0\x81"s},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Console::UpperCase(c.in), c.out) << c.in;
+    EXPECT_NE(Console::UpperCase("\0m"s), "M") << "a two-character key never equals a letter";
+}
+
+TEST(MouseDriverTest, ResetReportsButtonsAndCentresAHiddenPointer) {
+    Console::Settings settings;
+    settings.mouseButtons = 3;
+    ConsoleRig rig(settings);
+    rig.console.SetMousePosition(17, 33);
+    EXPECT_EQ(rig.console.MouseReset(), 3);
+    int16_t x = 0, y = 0;
+    rig.console.MousePosition(x, y);
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 100);
+    EXPECT_FALSE(rig.console.MousePointerVisible());
+}
+
+TEST(MouseDriverTest, ShowAndHideFollowTheDriversCounter) {
+    const struct {
+        const char* calls;  // S show, H hide, after a reset
+        bool visible;
+    } cases[] = {
+        {"", false}, {"S", true}, {"SS", true}, {"SH", false},
+        {"SHHS", false}, {"SHHSS", true}, {"SSH", false}, {"SSSH", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calls);
+        ConsoleRig rig;
+        rig.console.MouseReset();
+        for (const char* call = c.calls; *call != '\0'; ++call) {
+            if (*call == 'S') rig.console.MouseShow(); else rig.console.MouseHide();
+        }
+        EXPECT_EQ(rig.console.MousePointerVisible(), c.visible);
+    }
+}
+
+TEST(MouseDriverTest, RangeIsSwappedAndKeepsThePointerInside) {
+    ConsoleRig rig;
+    rig.console.MouseReset();
+    rig.console.SetMousePosition(600, 190);
+    rig.console.MouseSetRange(438, 146, 0, 0);
+    int16_t x = 0, y = 0;
+    rig.console.MousePosition(x, y);
+    EXPECT_EQ(x, 438);
+    EXPECT_EQ(y, 146);
+    const struct {
+        int x, y, keptX, keptY;
+    } moves[] = {{-20, 219, 0, 146}, {700, -5, 438, 0}, {321, 77, 321, 77}};
+    for (const auto& m : moves) {
+        rig.console.SetMousePosition(m.x, m.y);
+        rig.console.MousePosition(x, y);
+        EXPECT_EQ(x, m.keptX);
+        EXPECT_EQ(y, m.keptY);
+    }
+}
+
+TEST(MouseDriverTest, ButtonsReadMinusOneWhileDown) {
+    ConsoleRig rig;
+    rig.console.MouseReset();
+    int16_t left = 1, right = 1;
+    rig.console.MouseButtons(left, right);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 0);
+    rig.console.SetMouseButton(true, true);
+    rig.console.MouseButtons(left, right);
+    EXPECT_EQ(left, -1);
+    EXPECT_EQ(right, 0);
+    rig.console.SetMouseButton(false, true);
+    rig.console.SetMouseButton(true, false);
+    rig.console.MouseButtons(left, right);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, -1);
+}
+
+TEST(MouseDriverTest, WithoutAMouseEveryCallGivesZeros) {
+    Console::Settings settings;
+    settings.mouseButtons = 0;
+    ConsoleRig rig(settings);
+    EXPECT_EQ(rig.console.MouseReset(), 0);
+    rig.console.MouseShow();
+    EXPECT_FALSE(rig.console.MousePointerVisible());
+    rig.console.SetMouseButton(true, true);
+    int16_t left = 1, right = 1, x = 1, y = 1;
+    rig.console.MouseButtons(left, right);
+    rig.console.MousePosition(x, y);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+}
+
+}  // namespace
