@@ -72,14 +72,12 @@ private:
 struct HeadlessHost::Impl {
     struct Scheduled {
         int64_t atUs;
-        uint64_t order;  // actions due at the same moment run in the order they were scheduled
         Action action;
     };
 
     Options options;
     std::vector<Scheduled> schedule;
     Action idle;
-    uint64_t nextOrder = 0;
     int64_t lastActionUs = 0;
     FileFaults faults;
     std::unique_ptr<HostFiles> files;
@@ -89,9 +87,9 @@ struct HeadlessHost::Impl {
         return std::min_element(schedule.begin(), schedule.end(), Earlier)->atUs;
     }
 
-    static bool Earlier(const Scheduled& a, const Scheduled& b) {
-        return a.atUs != b.atUs ? a.atUs < b.atUs : a.order < b.order;
-    }
+    // The schedule keeps the order of At, and the first of equally early actions is taken, so
+    // actions due at the same moment run in the order they were scheduled.
+    static bool Earlier(const Scheduled& a, const Scheduled& b) { return a.atUs < b.atUs; }
 
     void RunDue(Console& console) {
         for (;;) {
@@ -114,7 +112,7 @@ HeadlessHost::HeadlessHost(Options options) : impl_(std::make_unique<Impl>()) {
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::At(int64_t atUs, Action action) {
-    impl_->schedule.push_back({atUs, impl_->nextOrder++, std::move(action)});
+    impl_->schedule.push_back({atUs, std::move(action)});
 }
 
 void HeadlessHost::OnIdle(Action action) { impl_->idle = std::move(action); }
