@@ -1,0 +1,78 @@
+// The tile maker: every block of the game painted once at the top left of the screen, frame, body,
+// outline, fill and number, and captured into its own image slot. The blank is a block of its own,
+// all in the foreground colour.
+#include "graphics/tile_maker.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kForeground = -1;  // the mode's foreground colour: 15, or 3 in the 4-colour mode
+constexpr int kBlack = 0;
+constexpr int kWhite = 15;       // the blank's body; the 4-colour mode draws it as 3
+constexpr int kFourColourMode = 1;
+constexpr int kSixteenColourMode = 7;
+constexpr int kFourColourRange = 2;
+constexpr int kSixteenColourRange = 14;
+constexpr int kSingleColourInFourColours = 1;
+
+// The fills start one pixel beyond the last box's second corner.
+constexpr int kFillOffset = 1;
+
+// The striped scheme's three pattern bytes are drawn below these bounds.
+constexpr int kStripeBounds[] = {50, 100, 150};
+
+constexpr int kMessageRow = 4, kMessageColumn = 3;
+constexpr char kMakingBlocks[] = "Making blocks!";
+constexpr int kNumberRow = 2, kNumberColumn = 2;  // the digits land at pixels (8, 8) onwards
+
+int Pick(Console& console, int range) {
+    return static_cast<int>(Console::Floor(console.RandomFraction() * range));
+}
+
+}  // namespace
+
+void MakeTiles(Game& game) {
+    GameState& s = game.state;
+    Console& console = game.console;
+    const int16_t n = s.boardSize;
+
+    console.MoveCursor(kMessageRow, kMessageColumn);
+    console.PrintText(kMakingBlocks, true);
+
+    s.tileColorRange = s.screenMode == kFourColourMode ? kFourColourRange : kSixteenColourRange;
+
+    const int16_t blank = static_cast<int16_t>(n * n);
+    for (int16_t i = 1; i <= blank; ++i) {
+        console.DrawBox(kTileLeft, kTileTop, kTileRight, kTileBottom, kForeground, true);
+
+        // Drawn for every block, whatever the next two steps decide, so the random sequence
+        // is the same in every scheme.
+        int c = Pick(console, s.tileColorRange) + 1;
+        if (s.screenMode == kFourColourMode && s.colorScheme == kSingleColourScheme) {
+            c = kSingleColourInFourColours;
+        }
+        if (i == blank) c = kWhite;
+
+        console.DrawBox(kBodyLeft, kBodyTop, kBodyRight, kBodyBottom, c, true);
+        if (i != blank) {
+            console.DrawBox(kOutlineLeft, kOutlineTop, kOutlineRight, kOutlineBottom, kBlack, false);
+        }
+
+        if (s.colorScheme == kStripedScheme) {
+            std::string pattern;
+            for (int bound : kStripeBounds) pattern.push_back(static_cast<char>(Pick(console, bound)));
+            console.PatternFill(kFillOffset, kFillOffset, pattern);
+        }
+        if (s.colorScheme == kSingleColourScheme && s.screenMode == kSixteenColourMode) {
+            console.FloodFill(kFillOffset, kFillOffset, s.fillAttribute, kWhite);
+        }
+
+        if (s.colorScheme != kMysteryScheme) {
+            console.MoveCursor(kNumberRow, kNumberColumn);
+            if (i != blank) console.PrintBareNumber(i, true);
+        }
+
+        console.CaptureImage(kTileLeft, kTileTop, kTileRight, kTileBottom, game.TileImages, i);
+    }
+}

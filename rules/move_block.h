@@ -1,0 +1,22 @@
+// The one rule of the puzzle: a block beside the blank slides into it. Every move of the game,
+// from the keys, the mouse, the shuffle or the opening, passes through MoveBlock.
+#pragma once
+
+#include <string>
+
+#include "game/game.h"
+
+// The direction letters: the scan-code characters of the arrow keys.
+inline constexpr char kUpLetter = 'H';
+inline constexpr char kDownLetter = 'P';
+inline constexpr char kLeftLetter = 'K';
+inline constexpr char kRightLetter = 'M';
+
+// What SlideBlock is told about the move.
+inline constexpr int kVerticalSlide = 0;
+inline constexpr int kHorizontalSlide = 1;
+inline constexpr int kNoSlide = 2;
+
+// Only the last character of key counts. Silent while animate is 0; shown but not counted while
+// setupPending is 1; counted, panel rewritten and a solved board celebrated otherwise.
+void MoveBlock(Game& game, std::string key);

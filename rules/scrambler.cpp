@@ -1,0 +1,81 @@
+// The shuffle of every new game: from the solved board, four fixed runs round the right-hand part
+// of the board, then a silent random walk whose length grows with the size and the mix-up level,
+// with a countdown at the bottom of the screen. Only legal moves, so every board can be solved.
+#include "rules/scrambler.h"
+
+#include <algorithm>
+#include <string>
+
+#include "graphics/board_layout.h"
+#include "rules/move_block.h"
+
+namespace {
+
+struct FixedRun {
+    char letter;
+    int times;
+};
+
+// Up the right edge, left along the top, down, and right along the bottom back home.
+constexpr FixedRun kFixedRuns[] = {
+    {kDownLetter, 8}, {kRightLetter, 5}, {kUpLetter, 8}, {kLeftLetter, 5}};
+
+// The random direction numbers 1..4, in the walk's own order.
+constexpr char kWalkLetters[] = {kDownLetter, kLeftLetter, kRightLetter, kUpLetter};
+
+constexpr int kMixRow = 22;
+constexpr int kCountdownRow = 23;
+constexpr int kClearWidth = 35;
+constexpr int kLowestLevel = 1;
+constexpr int kHighestLevel = 10;
+constexpr int kStepsPerCell = 100;  // the walk visits 100 x N steps at level 10
+
+constexpr char kMixingText[] = "Mixing up blocks..";
+constexpr char kPercentText[] = "%   ";
+constexpr char kCountdownSign[] = "-";
+constexpr char kCountingText[] = "and counting!                 ";
+
+}  // namespace
+
+void ScrambleBoard(Game& game) {
+    GameState& s = game.state;
+    Console& console = game.console;
+    const int16_t n = s.boardSize;
+
+    int16_t k = 1;
+    for (int16_t row = 1; row <= n; ++row) {
+        for (int16_t column = 1; column <= n; ++column) game.Board[column][row] = k++;
+    }
+    s.blankCol = n;
+    s.blankRow = n;
+    s.moves = 0;
+
+    for (const FixedRun& run : kFixedRuns) {
+        for (int i = 1; i <= run.times; ++i) MoveBlock(game, std::string(1, run.letter));
+    }
+
+    // A level from a saved file outside 1..10 would make the step 0 or negative and the walk
+    // endless; the options screen never gives one.
+    const int16_t level = static_cast<int16_t>(std::clamp<int>(s.mixLevel, kLowestLevel, kHighestLevel));
+    const int16_t step = static_cast<int16_t>(kHighestLevel + 1 - level);
+    const int16_t bound = static_cast<int16_t>(kStepsPerCell * n);
+    for (int16_t walk = 1; walk <= bound; walk = static_cast<int16_t>(walk + step)) {
+        console.MoveCursor(kMixRow, 1);
+        console.PrintText(kMixingText, false);
+        console.PrintNumber(10 * s.mixLevel, false);
+        console.PrintText(kPercentText, true);
+        console.PrintText(kCountdownSign, false);
+        console.PrintNumber(Console::Floor((kStepsPerCell * n - walk) / 10.0), false);
+        console.PrintText(kCountingText, true);
+        const int d = static_cast<int>(Console::Floor(console.RandomFraction() * 4)) + 1;
+        MoveBlock(game, std::string(1, kWalkLetters[d - 1]));
+    }
+
+    s.animate = 1;
+
+    console.MoveCursor(kMixRow, 1);
+    console.PrintText(std::string(kClearWidth, ' '), true);
+    console.PrintText(std::string(kClearWidth, ' '), true);
+
+    DrawBoard(game);
+}

@@ -1,0 +1,7 @@
+// The shuffle of every new game: legal moves only, from the solved board, so every board can be
+// solved.
+#pragma once
+
+#include "game/game.h"
+
+void ScrambleBoard(Game& game);

@@ -1,0 +1,18 @@
+// The title line that row 23 shows whenever no message stands there, and the maker's notice it
+// carries (the exit box shows the notice too).
+#pragma once
+
+#include <string_view>
+
+#include "game/game.h"
+
+inline constexpr char kMakerNotice[] = "(c) Tile Folk";
+inline constexpr char kTitleLine[] = "Quadrimosaic! (c) Tile Folk          ";
+
+static_assert(std::string_view(kMakerNotice).size() == 13, "the notice fills 13 columns");
+static_assert(std::string_view(kTitleLine).size() == 37, "the title line covers 37 columns");
+static_assert(std::string_view(kTitleLine).substr(14, 13) == std::string_view(kMakerNotice),
+              "the title line carries the maker's notice");
+
+// Row 23, column 1: the title line, with a line end.
+void ShowTitleLine(Game& game);
