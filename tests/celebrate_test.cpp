@@ -26,6 +26,18 @@ protected:
         fixture.console.SetScreenMode(mode);
     }
 
+    // Solid pictures for the tiles of a 2 x 2 board in the 4-colour mode, the blank (tile 4) the
+    // only white one.
+    void PaintTiles() {
+        Console& c = fixture.console;
+        const int colours[] = {0, 1, 2, 1, 3};
+        for (int tile = 1; tile <= 4; ++tile) {
+            c.DrawBox(0, 0, 23, 15, colours[tile], true);
+            c.CaptureImage(0, 0, 23, 15, fixture.game.TileImages, tile);
+        }
+        c.ClearScreen();
+    }
+
     // Keys that arrive once the question waits, one per empty poll.
     void Answer(std::vector<std::string> keys) {
         if (keys.empty()) return;
@@ -100,6 +112,7 @@ TEST_F(Celebration, OnlyNOrEscAnswerAndTypedAheadKeysAreDropped) {
 
 TEST_F(Celebration, EscEndsTheProgramWithStatusZero) {
     Solved(2, 1);
+    PaintTiles();
     Answer({"Esc"});
     try {
         Celebrate(fixture.game);
@@ -111,17 +124,11 @@ TEST_F(Celebration, EscEndsTheProgramWithStatusZero) {
     }
 }
 
-// In the 4-colour mode the blank's picture is never thrown: give every tile a solid picture of its
-// own colour and the blank (tile 4) the only white one.
+// In the 4-colour mode the blank's picture is never thrown, though every other one is.
 TEST_F(Celebration, FourColourScatterNeverThrowsTheBlank) {
     Solved(2, 1);
+    PaintTiles();
     Console& c = fixture.console;
-    const int colours[] = {0, 1, 2, 1, 3};
-    for (int tile = 1; tile <= 4; ++tile) {
-        c.DrawBox(0, 0, 23, 15, colours[tile], true);
-        c.CaptureImage(0, 0, 23, 15, fixture.game.TileImages, tile);
-    }
-    c.ClearScreen();
     Answer({"n"});
     Celebrate(fixture.game);
 

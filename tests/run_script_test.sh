@@ -21,8 +21,10 @@ if [ -d "$dir/$name.files" ]; then
 fi
 
 options=$(sed -n '1s/^# options://p' "$script")
+# The script runs from a copy beside it, so that its messages name it without the source tree's path.
+cp "$script" "$work/$name.script"
 # shellcheck disable=SC2086  # the options are words
-(cd "$work" && "$runner" $options "$script" >stdout.txt 2>stderr.txt; echo $? >status.txt)
+(cd "$work" && "$runner" $options "$name.script" >stdout.txt 2>stderr.txt; echo $? >status.txt)
 
 if [ ! -d "$expected" ]; then
     echo "no $expected; output kept in $work" >&2
