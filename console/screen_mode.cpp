@@ -7,9 +7,9 @@
 #include "console/errors.h"
 #include "console/operation_costs.h"
 
-namespace {
-
 using namespace drawing_area;
+
+namespace {
 
 struct ModeFacts {
     int mode;
