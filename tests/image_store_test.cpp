@@ -91,7 +91,7 @@ TEST(CaptureImageTest, ImageMayRunIntoTheNextSlotButNotPastTheStore) {
 
     rig.console.CaptureImage(0, 0, 39, 17, store, 81);
     EXPECT_EQ(rig.failures, 1);
-    EXPECT_EQ(StoreByte(store, 82 * kSlotBytes + 363 - kSlotBytes), 0xFF) << "the last plane-row, in slot 82";
+    EXPECT_EQ(StoreByte(store, 81 * kSlotBytes + 363), 0xFF) << "the image's last byte lies in slot 82";
     rig.console.PlaceImage(200, 100, store, 81);
     EXPECT_TRUE(rig.Solid(200, 100, 239, 117, 9));
 
