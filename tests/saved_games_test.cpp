@@ -148,6 +148,8 @@ struct RejectedFile {
     std::function<void(std::vector<std::string>&)> damage;
 };
 
+void PrintTo(const RejectedFile& file, std::ostream* out) { *out << file.name; }
+
 class RejectedLoads : public SavedGames, public ::testing::WithParamInterface<RejectedFile> {};
 
 TEST_P(RejectedLoads, ChangeNothingAndReportOnce) {
@@ -227,6 +229,8 @@ struct SaveFault {
     const char* name;
     std::function<void(FileFaults&)> inject;
 };
+
+void PrintTo(const SaveFault& fault, std::ostream* out) { *out << fault.name; }
 
 class FailingSaves : public SavedGames, public ::testing::WithParamInterface<SaveFault> {};
 
