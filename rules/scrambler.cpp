@@ -23,8 +23,7 @@ constexpr FixedRun kFixedRuns[] = {
 // The random direction numbers 1..4, in the walk's own order.
 constexpr char kWalkLetters[] = {kDownLetter, kLeftLetter, kRightLetter, kUpLetter};
 
-constexpr int kMixRow = 22;
-constexpr int kCountdownRow = 23;
+constexpr int kMixRow = 22;  // the countdown follows on row 23, after the line end
 constexpr int kClearWidth = 35;
 constexpr int kLowestLevel = 1;
 constexpr int kHighestLevel = 10;
