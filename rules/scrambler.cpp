@@ -24,10 +24,12 @@ constexpr FixedRun kFixedRuns[] = {
 constexpr char kWalkLetters[] = {kDownLetter, kLeftLetter, kRightLetter, kUpLetter};
 
 constexpr int kMixRow = 22;  // the countdown follows on row 23, after the line end
-constexpr int kClearWidth = 35;
+constexpr int kClearWidth = 35;  // the longest countdown line: "-", " 899 ", the 30 of its text
 constexpr int kLowestLevel = 1;
 constexpr int kHighestLevel = 10;
 constexpr int kStepsPerCell = 100;  // the walk visits 100 x N steps at level 10
+constexpr int kPercentPerLevel = 10;
+constexpr double kStepsPerCountdown = 10.0;  // the countdown shows tens of steps still to go
 
 constexpr char kMixingText[] = "Mixing up blocks..";
 constexpr char kPercentText[] = "%   ";
@@ -61,10 +63,10 @@ void ScrambleBoard(Game& game) {
     for (int16_t walk = 1; walk <= bound; walk = static_cast<int16_t>(walk + step)) {
         console.MoveCursor(kMixRow, 1);
         console.PrintText(kMixingText, false);
-        console.PrintNumber(10 * s.mixLevel, false);
+        console.PrintNumber(kPercentPerLevel * s.mixLevel, false);
         console.PrintText(kPercentText, true);
         console.PrintText(kCountdownSign, false);
-        console.PrintNumber(Console::Floor((kStepsPerCell * n - walk) / 10.0), false);
+        console.PrintNumber(Console::Floor((kStepsPerCell * n - walk) / kStepsPerCountdown), false);
         console.PrintText(kCountingText, true);
         const int d = static_cast<int>(Console::Floor(console.RandomFraction() * 4)) + 1;
         MoveBlock(game, std::string(1, kWalkLetters[d - 1]));
