@@ -455,6 +455,7 @@ void SdlHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
         // Nothing will change until the player acts: show the screen and sleep in the event
         // queue, with no timer, until an event comes.
         h.Present(console);
+        if (h.frameLog) std::fprintf(stderr, "idle %lld\n", static_cast<long long>(WallClockUs()));
         bool input = false;
         while (!input && !h.closeRequested) {
             SDL_Event e;

@@ -35,6 +35,8 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Set to 1 in the environment, the window logs each presented frame on standard error as
-// "frame <real us since the window opened> <emulated us>" (for bench/window_bench.sh).
+// Set to 1 in the environment, the window logs on standard error "window <wall us>" when it
+// opens, "frame <wall us> <emulated us> <screen version>" for each frame it presents and
+// "idle <wall us>" each time the game settles to wait for the player (wall us: microseconds of
+// the system clock since 1970). The window tests and bench/window_bench.sh read it.
 inline constexpr const char* kFrameLogVariable = "QUADRIMOSAIC_FRAME_LOG";

@@ -1,0 +1,68 @@
+#!/bin/bash
+# A game played in the real window under a virtual X server, as a player would: the first options
+# screen must look as the script runner draws it, the game must sit at 0 % CPU while it waits,
+# and Enter, a move, Z, a save to A, Esc and Esc must leave a sound saved game, the exit box in the
+# terminal and status 0.
+#   play_in_window.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
+set -u
+GAME=$(realpath "$1")
+RUNNER=$(realpath "$2")
+. "$(dirname "$0")/xvfb_session.bash"
+need_tools
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
+trap stop_all EXIT
+start_xvfb
+mkdir -p "$WORK/window" "$WORK/runner"
+
+# What the runner sees at the same moment, and what it leaves in the terminal at the end.
+printf 'idle\nshot options.png\nkey Esc\n' >"$WORK/runner/first.script"
+(cd "$WORK/runner" && "$RUNNER" first.script >exit-box.txt) || fail "the runner failed"
+
+start_game "$WORK/window"
+wait_idle
+
+# The options screen is 40-column text: a 320 x 200 picture.
+window_picture 320 200 "$WORK/window/options.png"
+diff=$(differing_pixels "$WORK/window/options.png" "$WORK/runner/options.png")
+[ "$diff" = 0 ] || fail "the window's options screen differs from the runner's in $diff pixels"
+
+before=$(cpu_ticks)
+sleep 5
+after=$(cpu_ticks)
+[ "$after" = "$before" ] || fail "the options screen used $((after - before)) ticks of CPU in 5 s"
+
+mark=$(log_lines)
+keys Return
+wait_idle "$mark"
+# Up then Down: whichever row the blank is on, at least one of them moves a block.
+mark=$(log_lines)
+keys Up Down z a
+wait_idle "$mark"
+keys Escape Escape
+wait_game_end
+[ "$STATUS" = 0 ] || fail "status $STATUS"
+
+saved="$WORK/window/vemka\$A.dat"
+[ -f "$saved" ] || fail "no saved game in slot A"
+[ "$(wc -l <"$saved")" = 88 ] || fail "the saved game has $(wc -l <"$saved") lines, not 88"
+grep -qv $'^[ -][0-9]\\+ \r$' "$saved" && fail "a line of the saved game is not a number"
+# The 6 x 6 board: its cells hold 1..36 once each, the blank (36) where blankCol and blankRow say,
+# and at least one move counted.
+tr -d '\r' <"$saved" | awk '
+    { v[NR] = $1 + 0 }
+    END {
+        n = v[3]
+        if (n != 6) { print "board size " n; exit 1 }
+        if (v[6] < 1) { print "moves " v[6]; exit 1 }
+        for (c = 1; c <= n; c++) for (r = 1; r <= n; r++) {
+            t = v[8 + 9 * (c - 1) + (r - 1)]
+            if (seen[t]++ || t < 1 || t > n * n) { print "tile " t " at " c "," r; exit 1 }
+            if (t == n * n && (c != v[4] || r != v[5])) { print "blank at " c "," r; exit 1 }
+        }
+    }' || fail "the saved game does not hold a sound board"
+
+cmp -s "$WORK/window/stdout.txt" "$WORK/runner/exit-box.txt" ||
+    fail "the terminal does not show the exit box as the runner writes it"
+errors=$(game_errors)
+[ -z "$errors" ] || fail "the game wrote to standard error: $errors"
+echo "PASS"

@@ -1,0 +1,118 @@
+# Shared by the window tests and the bench: a private X server, the game's window in it, and ways
+# to watch the game from outside (its CPU time, its window's picture). Sourced, not run.
+
+# Exits 0 with a message when there is no virtual X server to test in: the test is skipped.
+need_tools() {
+    for tool in Xvfb xdotool import convert compare; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed (scripts/bootstrap installs it)"
+            exit 0
+        fi
+    done
+}
+
+# Starts Xvfb on a display number it picks itself; sets DISPLAY and XVFB_PID.
+start_xvfb() {
+    local numberFile="$WORK/display"
+    : >"$numberFile"
+    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$numberFile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$numberFile" ] && break
+        sleep 0.05
+    done
+    [ -s "$numberFile" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -1 "$numberFile")"
+    unset WAYLAND_DISPLAY
+}
+
+stop_all() {
+    [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    [ -n "${WORK:-}" ] && [ -z "${KEEP_WORK:-}" ] && rm -rf "$WORK"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    KEEP_WORK=1
+    echo "(files kept in $WORK)" >&2
+    exit 1
+}
+
+# Starts the game in directory $1 (GAME_DIR) with standard output and error there, its log on;
+# sets GAME_PID and WID.
+start_game() {
+    GAME_DIR=$1
+    shift
+    (cd "$GAME_DIR" && exec env QUADRIMOSAIC_FRAME_LOG=1 "$@" "$GAME" >stdout.txt 2>stderr.txt) &
+    GAME_PID=$!
+    WID=$(timeout 10 xdotool search --sync --name '^Quadrimosaic$' | head -1)
+    [ -n "$WID" ] || fail "the window did not appear"
+    xdotool windowfocus --sync "$WID"
+}
+
+# User plus system CPU time of the game, in clock ticks.
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat"
+}
+
+# The game logs its frames and its rests on standard error (QUADRIMOSAIC_FRAME_LOG=1).
+log_lines() {
+    wc -l <"$GAME_DIR/stderr.txt"
+}
+
+# Waits until the game, having logged more than $1 lines, has come to rest waiting for the player
+# and stayed so for a moment. Without $1, any rest will do.
+wait_idle() {
+    local mark=${1:-0} last=""
+    for _ in $(seq 300); do
+        local now
+        now="$(log_lines) $(tail -1 "$GAME_DIR/stderr.txt")"
+        if [ "${now%% *}" -gt "$mark" ] && [ "$(echo "$now" | cut -d' ' -f2)" = idle ]; then
+            [ "$now" = "$last" ] && return 0
+            last=$now
+        else
+            last=""
+        fi
+        sleep 0.3
+    done
+    fail "the game never came to rest"
+}
+
+# What the game wrote on standard error besides its log.
+game_errors() {
+    grep -v -E '^(window|frame|idle) ' "$GAME_DIR/stderr.txt"
+}
+
+# Waits at most 20 s for the game to end; sets STATUS.
+wait_game_end() {
+    for _ in $(seq 200); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
+    wait "$GAME_PID"
+    STATUS=$?
+    GAME_PID=
+}
+
+keys() {
+    for k in "$@"; do
+        xdotool key "$k"
+        sleep 0.1
+    done
+}
+
+# The window's picture sampled at the centre of each of the picture's w x h pixels (the window
+# shows the picture enlarged to fill it at 4:3), written as PNG $3.
+window_picture() {
+    local w=$1 h=$2 out=$3
+    import -window "$WID" "$WORK/capture.png" || fail "cannot capture the window"
+    convert "$WORK/capture.png" -sample "${w}x${h}!" "$out"
+}
+
+# Pixels that differ between two PNG pictures of the same size.
+differing_pixels() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}
