@@ -73,6 +73,9 @@ public:
     void PrintNumber(int value, bool lineEnd);     // a signed 16-bit value
     void PrintNumber(double value, bool lineEnd);  // a whole real, written as the integer would be
     void PrintBareNumber(int value, bool lineEnd);
+    // The game's number format: a sign character (blank or "-"), the digits, one trailing blank;
+    // the screen and the saved-game files both use it.
+    static std::string NumberText(int value);
     std::string RepeatChar(int count, int code);
     void WaitSeconds(int32_t seconds);
 

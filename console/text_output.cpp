@@ -37,7 +37,7 @@ std::string RealDigits(double value) {
     return digits;
 }
 
-std::string NumberText(bool negative, const std::string& digits) {
+std::string FormatNumber(bool negative, const std::string& digits) {
     return (negative ? "-" : " ") + digits + " ";
 }
 
@@ -88,17 +88,19 @@ void Console::PrintText(const std::string& text, bool lineEnd) {
     if (lineEnd) NewLine();
 }
 
+std::string Console::NumberText(int value) { return FormatNumber(value < 0, Digits(value)); }
+
 void Console::PrintNumber(int value, bool lineEnd) {
-    PrintText(NumberText(value < 0, Digits(value)), lineEnd);
+    PrintText(NumberText(value), lineEnd);
 }
 
 void Console::PrintNumber(double value, bool lineEnd) {
     if (value == std::floor(value) && std::fabs(value) <= kLargestPlainReal) {
         const auto whole = static_cast<long long>(value);
-        PrintText(NumberText(whole < 0, Digits(whole)), lineEnd);
+        PrintText(FormatNumber(whole < 0, Digits(whole)), lineEnd);
         return;
     }
-    PrintText(NumberText(std::signbit(value), RealDigits(value)), lineEnd);
+    PrintText(FormatNumber(std::signbit(value), RealDigits(value)), lineEnd);
 }
 
 void Console::PrintBareNumber(int value, bool lineEnd) {

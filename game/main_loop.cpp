@@ -8,15 +8,10 @@
 #include "graphics/palette_cycle.h"
 #include "rules/mouse_steering.h"
 #include "rules/move_block.h"
+#include "screens/panel.h"
 #include "screens/saved_games.h"
 
 namespace {
-
-// The panel row that names the mouse among the ways to move blocks; "O" blanks it, "M" restores it.
-constexpr int kMouseRow = 9;
-constexpr int kPanelColumn = 33;
-constexpr const char* kMouseOr = "Mouse or";
-constexpr const char* kMouseOrBlank = "        ";
 
 bool UsableMouse(const GameState& s) { return s.mouseButtons > 0 && s.mouseOn != 0; }
 
@@ -38,13 +33,13 @@ void MainLoopPass(Game& game) {
         s.mouseOn = 0;
         c.MouseHide();
         c.MoveCursor(kMouseRow, kPanelColumn);
-        c.PrintText(kMouseOrBlank, true);
+        c.PrintText(kMouseLabelBlank, true);
     }
     if (key == "M" && s.mouseButtons > 0) {
         s.mouseOn = 1;
         c.MouseShow();
         c.MoveCursor(kMouseRow, kPanelColumn);
-        c.PrintText(kMouseOr, true);
+        c.PrintText(kMouseLabel, true);
     }
     if (UsableMouse(s)) {
         c.MouseShow();

@@ -13,7 +13,7 @@ struct PanelLine {
 };
 
 constexpr PanelLine kQuitLines[] = {{19, "Esc."}, {20, "to quit"}};
-constexpr PanelLine kMouseLine = {9, "Mouse or"};
+constexpr PanelLine kMouseLine = {kMouseRow, kMouseLabel};
 constexpr PanelLine kKeyLines[] = {{10, "Cursor"}, {11, "keys"}, {12, "move"}, {13, "blocks"}};
 
 void Write(Console& console, const PanelLine& line) {

@@ -28,12 +28,6 @@ enum Field { kColorScheme, kMixLevel, kBoardSize, kBlankCol, kBlankRow, kMoves, 
 
 int CellIndex(int column, int row) { return kSavedFields + 9 * (column - 1) + (row - 1); }
 
-// The game's number format: sign character, digits, one blank.
-std::string NumberText(int16_t value) {
-    const int wide = value;
-    return (wide < 0 ? "-" : " ") + std::to_string(wide < 0 ? -wide : wide) + " ";
-}
-
 void Message(Console& c, const std::string& first, const std::string& slot, const std::string& rest) {
     c.MoveCursor(kMessageRow, 1);
     c.PrintText(first, false);
@@ -116,7 +110,7 @@ void SaveGame(Game& game, const std::string& slot) {
     c.CreateFile(scratch);
     if (s.fileError == 0) {
         for (int16_t number : SavedNumbersOf(game)) {
-            c.WriteLine(NumberText(number));
+            c.WriteLine(Console::NumberText(number));
             if (s.fileError != 0) break;
         }
         if (s.fileError != 0) trap.Quieten();
