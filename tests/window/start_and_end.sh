@@ -1,0 +1,50 @@
+#!/bin/bash
+# The ways the window program starts and ends: without a display it says so in one line and
+# fails; from the desktop entry it plays in the player's data directory, made when missing; Ctrl+C
+# in the terminal leaves through the exit screen with status 0, as Esc does.
+#   start_and_end.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
+set -u
+GAME=$(realpath "$1")
+RUNNER=$(realpath "$2")
+. "$(dirname "$0")/xvfb_session.bash"
+need_tools
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
+trap stop_all EXIT
+
+# No display at all.
+(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME" >nodisplay.out 2>nodisplay.err)
+status=$?
+[ "$status" != 0 ] || fail "without a display the status is 0"
+[ "$(wc -l <"$WORK/nodisplay.err")" = 1 ] || fail "without a display it said: $(cat "$WORK/nodisplay.err")"
+[ -s "$WORK/nodisplay.out" ] && fail "without a display it wrote to standard output"
+
+start_xvfb
+printf 'idle\nkey Esc\n' >"$WORK/esc.script"
+(cd "$WORK" && "$RUNNER" esc.script >exit-box.txt) || fail "the runner failed"
+
+# From the desktop entry: the data directory is made, and the game runs in it.
+mkdir -p "$WORK/desktop"
+start_game "$WORK/desktop" QUADRIMOSAIC_DESKTOP=1 XDG_DATA_HOME="$WORK/desktop/data"
+wait_idle
+[ "$(readlink "/proc/$GAME_PID/cwd")" = "$WORK/desktop/data/quadrimosaic" ] ||
+    fail "from the desktop entry the game runs in $(readlink "/proc/$GAME_PID/cwd")"
+keys Escape
+wait_game_end
+[ "$STATUS" = 0 ] || fail "Esc on the options screen gave status $STATUS"
+cmp -s "$WORK/desktop/stdout.txt" "$WORK/exit-box.txt" || fail "Esc did not leave the exit box"
+
+# Ctrl+C in the terminal, during play. Job control keeps Ctrl+C live for a program started in
+# the background, as it is for one started at a prompt.
+mkdir -p "$WORK/interrupt"
+set -m
+start_game "$WORK/interrupt"
+set +m
+wait_idle
+mark=$(log_lines)
+keys Return
+wait_idle "$mark"
+kill -INT "$GAME_PID"
+wait_game_end
+[ "$STATUS" = 0 ] || fail "Ctrl+C gave status $STATUS"
+cmp -s "$WORK/interrupt/stdout.txt" "$WORK/exit-box.txt" || fail "Ctrl+C did not leave the exit box"
+echo "PASS"
