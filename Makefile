@@ -19,11 +19,31 @@ play: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-sanitize
 
 test-sanitize: bootstrap
 	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+# The saved-game reader under libFuzzer for FUZZ_SECONDS, from a copy of the seed corpus (the copy
+# grows; the committed seeds stay small).
+FUZZ_SECONDS ?= 60
+fuzz: bootstrap
+	@cmake -S . -B build-fuzz -DQM_FUZZ=ON -DQM_WINDOW=OFF -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target load_game_fuzzer
+	@rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus && cp fuzz/corpus/* build-fuzz/corpus/
+	@cd build-fuzz && ./fuzz/load_game_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-max_len=4096 corpus
+
+# The long soak: SOAK_EVENTS random keys, mouse moves and buttons through every screen of the game,
+# under the sanitizers.
+SOAK_EVENTS ?= 1000000
+soak: bootstrap
+	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build build-sanitize -j $(JOBS) --target qm_tests
+	@QM_SOAK_EVENTS=$(SOAK_EVENTS) build-sanitize/tests/qm_tests --gtest_filter='Soak.*'
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
