@@ -45,6 +45,14 @@ soak: bootstrap
 	@cmake --build build-sanitize -j $(JOBS) --target qm_tests
 	@QM_SOAK_EVENTS=$(SOAK_EVENTS) build-sanitize/tests/qm_tests --gtest_filter='Soak.*'
 
+# The README's pictures, taken by the script runner from docs/screenshots/*.script; a fixed time
+# of day gives the same shuffle every run. The game is still playing when a script ends (status 3).
+screenshots: build
+	@cd docs/screenshots && for s in *.script; do \
+		st=0; ../../$(BUILD)/quadrimosaic-script --time 09:00:00 $$s >/dev/null || st=$$?; \
+		[ $$st = 3 ] || { echo "screenshots: $$s failed ($$st)" >&2; exit 1; }; \
+	done
+
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
