@@ -104,6 +104,10 @@ public:
 
     FileStatus Rename(const std::string& from, const std::string& to) override {
         if (!PlainName(from) || !PlainName(to)) return FileStatus::AccessDenied;
+        // A file the player marked read-only is not to be replaced, though POSIX would let a rename do it.
+        struct stat target {};
+        if (::stat(PathOf(to).c_str(), &target) == 0 && (target.st_mode & S_IWUSR) == 0)
+            return FileStatus::AccessDenied;
         if (::rename(PathOf(from).c_str(), PathOf(to).c_str()) != 0) return StatusOf(errno);
         return FileStatus::Ok;
     }
