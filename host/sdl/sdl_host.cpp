@@ -18,6 +18,7 @@
 #include "console/screen_picture.h"
 #include "host/files.h"
 #include "host/sdl/pc_keyboard.h"
+#include "host/sdl/picture_scaler.h"
 #include "host/sdl/pointer_overlay.h"
 #include "host/sdl/window_layout.h"
 
@@ -57,14 +58,12 @@ char32_t NextCodePoint(const char* text, size_t& i) {
 
 struct SdlHost::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;  // the picture as the console shows it, one texel a pixel
-    SDL_Texture* crisp = nullptr;  // the picture enlarged by whole numbers, nearest neighbour
-    int frameW = 0, frameH = 0;
-    int crispW = 0, crispH = 0;
+    PictureScaler scaler;
+    SDL_Surface* staging = nullptr;  // for a window whose pixels are not 0xRRGGBB words
 
     // what the window shows now
-    Picture picture;
+    Picture picture;  // the console's screen
+    Picture shown;    // with the pointer over it
     uint64_t shownVersion = ~0ull;
     bool shownPointer = false;
     int shownPointerX = -1, shownPointerY = -1;
@@ -98,13 +97,12 @@ struct SdlHost::Impl {
     ~Impl() { Close(); }
 
     void Close() {
-        if (crisp) SDL_DestroyTexture(crisp);
-        if (frame) SDL_DestroyTexture(frame);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        crisp = frame = nullptr;
-        renderer = nullptr;
-        if (window) SDL_Quit();
+        if (staging) SDL_FreeSurface(staging);
+        staging = nullptr;
+        if (window) {
+            SDL_DestroyWindow(window);
+            SDL_Quit();
+        }
         window = nullptr;
     }
 
@@ -117,47 +115,22 @@ struct SdlHost::Impl {
 
     window_layout::Rect Area() const {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_GetWindowSize(window, &w, &h);
         return window_layout::PictureRect(w, h);
     }
 
-    bool EnsureTextures(const window_layout::Rect& area) {
-        if (!frame || frameW != picture.width || frameH != picture.height) {
-            if (frame) SDL_DestroyTexture(frame);
-            frameW = picture.width;
-            frameH = picture.height;
-            frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      frameW, frameH);
-            if (!frame) return false;
-            SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
-            shownPointer = !shownPointer;  // forces the upload
+    // The window's pixels as 0xRRGGBB words: its own surface when it is made so (X11 at 24 bits
+    // is), else a staging surface copied over at the end.
+    SDL_Surface* Canvas(SDL_Surface* surface) {
+        const SDL_PixelFormat* f = surface->format;
+        if (f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF) {
+            return surface;
         }
-        const window_layout::PreScale s = window_layout::WholeScale(frameW, frameH, area);
-        if (!crisp || crispW != frameW * s.x || crispH != frameH * s.y) {
-            if (crisp) SDL_DestroyTexture(crisp);
-            crispW = frameW * s.x;
-            crispH = frameH * s.y;
-            crisp = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, crispW,
-                                      crispH);
-            if (!crisp) return false;
-            // The last step to 4:3 is a light smoothing of an already crisp picture.
-            SDL_SetTextureScaleMode(crisp, SDL_ScaleModeLinear);
+        if (!staging || staging->w != surface->w || staging->h != surface->h) {
+            if (staging) SDL_FreeSurface(staging);
+            staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
         }
-        return true;
-    }
-
-    void Upload(const Screen& screen, bool pointer, int px, int py) {
-        Picture shown = picture;
-        if (pointer) DrawPointer(shown, screen, px, py);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(frame, nullptr, &pixels, &pitch) != 0) return;
-        // The locked memory may hold anything: every row is written whole.
-        for (int y = 0; y < shown.height; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-            for (int x = 0; x < shown.width; ++x) row[x] = 0xFF000000u | shown.rgb[y * shown.width + x];
-        }
-        SDL_UnlockTexture(frame);
+        return staging;
     }
 
     // Shows the console's screen when it or the pointer changed since the last present.
@@ -169,24 +142,45 @@ struct SdlHost::Impl {
         const bool pointerChanged =
             pointer != shownPointer || (pointer && (px != shownPointerX || py != shownPointerY));
         if (!pictureChanged && !pointerChanged && !mustRedraw) return;
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) return;
+        SDL_Surface* canvas = Canvas(surface);
+        if (!canvas) return;
         if (pictureChanged) picture = RenderPicture(screen);
-        const window_layout::Rect area = Area();
-        if (!EnsureTextures(area)) return;
-        if (pictureChanged || pointer != shownPointer || pointerChanged) Upload(screen, pointer, px, py);
+        const window_layout::Rect area = window_layout::PictureRect(canvas->w, canvas->h);
+        const bool whole = mustRedraw;
+        if (whole) SDL_FillRect(canvas, nullptr, 0);
+        Picture next = picture;
+        if (pointer) DrawPointer(next, screen, px, py);
+        // Only the rows that changed are enlarged and sent: a key on the options screen
+        // rewrites one line, a slide a band of the board.
+        int first = 0, last = next.height - 1;
+        if (!whole && next.width == shown.width && next.height == shown.height) {
+            const auto row = [&](int y) {
+                return std::equal(next.rgb.begin() + y * next.width, next.rgb.begin() + (y + 1) * next.width,
+                                  shown.rgb.begin() + y * next.width);
+            };
+            while (first <= last && row(first)) ++first;
+            while (last >= first && row(last)) --last;
+        }
+        shown = std::move(next);
+        if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+        const window_layout::Rect drawn =
+            first <= last ? scaler.Draw(shown, area, static_cast<uint8_t*>(canvas->pixels), canvas->pitch, first, last)
+                          : window_layout::Rect{};
+        if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+        if (canvas != surface) SDL_BlitSurface(canvas, nullptr, surface, nullptr);
         shownVersion = screen.version;
         shownPointer = pointer;
         shownPointerX = px;
         shownPointerY = py;
         mustRedraw = false;
-
-        SDL_SetRenderTarget(renderer, crisp);
-        SDL_RenderCopy(renderer, frame, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        const SDL_Rect dst{area.x, area.y, area.w, area.h};
-        SDL_RenderCopy(renderer, crisp, nullptr, &dst);
-        SDL_RenderPresent(renderer);
+        if (whole || canvas != surface) {
+            SDL_UpdateWindowSurface(window);
+        } else if (drawn.h > 0) {
+            const SDL_Rect r{drawn.x, drawn.y, drawn.w, drawn.h};
+            SDL_UpdateWindowSurfaceRects(window, &r, 1);
+        }
         lastPresentUs = console.NowUs();
         if (frameLog) {
             std::fprintf(stderr, "frame %lld %lld %llu\n", static_cast<long long>(WallClockUs()),
@@ -211,6 +205,10 @@ struct SdlHost::Impl {
     }
 
     void Key(Console& console, const SDL_KeyboardEvent& key) {
+        if (frameLog) {
+            std::fprintf(stderr, "key %lld %lld\n", static_cast<long long>(WallClockUs()),
+                         static_cast<long long>(console.NowUs()));
+        }
         const int code = key.keysym.scancode;
         const Uint16 mod = key.keysym.mod;
         textAllowed = false;
@@ -254,11 +252,7 @@ struct SdlHost::Impl {
     }
 
     void Mouse(Console& console, int windowX, int windowY) {
-        int outW = 0, outH = 0, winW = 0, winH = 0;
-        SDL_GetRendererOutputSize(renderer, &outW, &outH);
-        SDL_GetWindowSize(window, &winW, &winH);
-        const int x = winW > 0 ? windowX * outW / winW : windowX;
-        const int y = winH > 0 ? windowY * outH / winH : windowY;
+        const int x = windowX, y = windowY;
         const window_layout::Rect area = Area();
         const int pictureW = picture.width > 0 ? picture.width : Screen::kWidthPx;
         const window_layout::DriverPoint p = window_layout::ToDriver(x, y, area, pictureW, Screen::kHeightPx);
@@ -300,12 +294,6 @@ struct SdlHost::Impl {
                     case SDL_WINDOWEVENT_RESIZED: mustRedraw = true; return false;
                     default: return false;
                 }
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                mustRedraw = true;
-                if (crisp) SDL_DestroyTexture(crisp);
-                crisp = nullptr;
-                return false;
             default: return false;
         }
     }
@@ -381,8 +369,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
         error = "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
-    // A 320 x 200 picture needs no graphics card: the software renderer starts in a few
-    // milliseconds and loads none of the OpenGL libraries.
+    // A 320 x 200 picture needs no graphics card: software drawing straight into the window's
+    // own pixels starts in a few milliseconds and loads none of the OpenGL libraries.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A puzzle waiting for its player should not keep the screen awake.
@@ -399,13 +387,10 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     const window_layout::Rect size = window_layout::DefaultWindow(usable.w, usable.h);
     impl->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                     SDL_WINDOW_RESIZABLE);
-    if (impl->window) {
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (!impl->window || !impl->renderer) {
+    SDL_Surface* surface = impl->window ? SDL_GetWindowSurface(impl->window) : nullptr;
+    if (!surface) {
         error = std::string("cannot open the window: ") + SDL_GetError();
-        if (impl->window) SDL_DestroyWindow(impl->window);
-        impl->window = nullptr;
+        impl->Close();
         SDL_Quit();
         return nullptr;
     }
@@ -415,9 +400,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     const char* log = std::getenv(kFrameLogVariable);
     impl->frameLog = log && std::string(log) == "1";
     // Black at once, before the game's first frame, rather than whatever the desktop left there.
-    SDL_SetRenderDrawColor(impl->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl->renderer);
-    SDL_RenderPresent(impl->renderer);
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_UpdateWindowSurface(impl->window);
     if (impl->frameLog) std::fprintf(stderr, "window %lld\n", static_cast<long long>(WallClockUs()));
     impl->start = std::chrono::steady_clock::now();
     return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
@@ -455,7 +439,10 @@ void SdlHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
         // Nothing will change until the player acts: show the screen and sleep in the event
         // queue, with no timer, until an event comes.
         h.Present(console);
-        if (h.frameLog) std::fprintf(stderr, "idle %lld\n", static_cast<long long>(WallClockUs()));
+        if (h.frameLog) {
+            std::fprintf(stderr, "idle %lld %lld\n", static_cast<long long>(WallClockUs()),
+                         static_cast<long long>(console.NowUs()));
+        }
         bool input = false;
         while (!input && !h.closeRequested) {
             SDL_Event e;

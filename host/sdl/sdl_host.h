@@ -36,7 +36,8 @@ private:
 };
 
 // Set to 1 in the environment, the window logs on standard error "window <wall us>" when it
-// opens, "frame <wall us> <emulated us> <screen version>" for each frame it presents and
-// "idle <wall us>" each time the game settles to wait for the player (wall us: microseconds of
-// the system clock since 1970). The window tests and bench/window_bench.sh read it.
+// opens, "key <wall us> <emulated us>" for each key that comes, "frame <wall us> <emulated us>
+// <screen version>" for each frame it presents and "idle <wall us> <emulated us>" each time the
+// game settles to wait for the player (wall us: microseconds of the system clock since 1970).
+// The window tests and bench/window_bench.sh read it.
 inline constexpr const char* kFrameLogVariable = "QUADRIMOSAIC_FRAME_LOG";

@@ -82,7 +82,7 @@ wait_idle() {
 
 # What the game wrote on standard error besides its log.
 game_errors() {
-    grep -v -E '^(window|frame|idle) ' "$GAME_DIR/stderr.txt"
+    grep -v -E '^(window|key|frame|idle) ' "$GAME_DIR/stderr.txt"
 }
 
 # Waits at most 20 s for the game to end; sets STATUS.

@@ -1,0 +1,31 @@
+// The picture enlarged for the window: nearest neighbour to the largest whole multiple that fits,
+// then a light linear smoothing to reach the 4:3 area, done in one pass straight into the
+// window's pixels. Blending happens only where two different picture pixels meet.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "console/screen_picture.h"
+#include "host/sdl/window_layout.h"
+
+class PictureScaler {
+public:
+    // Writes picture, enlarged to fill area, into 32-bit pixels 0xRRGGBB (the top byte left 0)
+    // of a surface whose rows are pitchBytes apart; only the window rows that show picture rows
+    // firstRow..lastRow. Returns those window rows (y and h of the rectangle, within area).
+    window_layout::Rect Draw(const Picture& picture, const window_layout::Rect& area, uint8_t* pixels,
+                             int pitchBytes, int firstRow, int lastRow);
+
+private:
+    // For each output coordinate along one axis: the two picture coordinates it lies between and
+    // the weight of the second, 0..256.
+    struct Tap {
+        int first, second, weight;
+    };
+    static std::vector<Tap> Taps(int pictureSize, int areaSize);
+
+    int pictureW_ = 0, pictureH_ = 0, areaW_ = 0, areaH_ = 0;
+    std::vector<Tap> across_, down_;
+    std::vector<uint32_t> rows_;  // each picture row, already enlarged across
+};
