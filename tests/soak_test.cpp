@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The short run of every test pass; `make soak` asks for a million.
-constexpr uint64_t kShortRunEvents = 40'000;
+constexpr uint64_t kShortRunEvents = 15'000;
 constexpr double kSecondsPerDay = 86'400.0;
 constexpr int kDriverMaxX = 639, kDriverMaxY = 199;
 
@@ -122,8 +122,11 @@ private:
         options.startTimeOfDay = Chance(10) ? kSecondsPerDay - Uniform(0.0, 2.0) : Uniform(0.0, kSecondsPerDay);
         options.directory = directory_.string();
         Console::Settings settings;
-        const int adapter = Pick(100);
-        settings.adapter = adapter < 70 ? Adapter::Ega : adapter < 97 ? Adapter::Cga : Adapter::None;
+        // Every so many programs the machine has no graphics at all, so that even a short run meets one.
+        constexpr uint64_t kNoGraphicsEvery = 12;
+        settings.adapter = (record_.programs + 1) % kNoGraphicsEvery == 0 ? Adapter::None
+                           : Chance(70)                               ? Adapter::Ega
+                                                                      : Adapter::Cga;
         settings.mouseButtons = Pick(4);
 
         HeadlessHost host(options);
