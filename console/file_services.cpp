@@ -102,7 +102,7 @@ int16_t Console::ReadNumber() {
     enum class Phase { Leading, Number, Rest } phase = Phase::Leading;
     std::string number;
     bool tooLong = false;
-    bool anything = false;
+    bool afterCarriageReturn = false;
     for (;;) {
         uint8_t byte = 0;
         bool atEnd = false;
@@ -111,10 +111,15 @@ int16_t Console::ReadNumber() {
             FileFailed(status, "ReadNumber");
             return 0;
         }
-        if (atEnd) break;
-        anything = true;
-        // The line ends at its line feed, alone or after a carriage return.
-        if (byte == '\n') break;
+        if (atEnd) {
+            // The number's line must end with its carriage return and line feed, as every line the
+            // game writes does; a file that stops short of them, or whose lines end in a line feed
+            // alone, is not one of its files.
+            Raise(kInputPastEnd, "ReadNumber");
+            return 0;
+        }
+        if (byte == '\n' && afterCarriageReturn) break;
+        afterCarriageReturn = byte == '\r';
         if (phase == Phase::Leading && byte == ' ') continue;
         if (phase == Phase::Leading) phase = Phase::Number;
         if (phase == Phase::Number) {
@@ -126,10 +131,6 @@ int16_t Console::ReadNumber() {
                 tooLong = true;
             }
         }
-    }
-    if (!anything) {
-        Raise(kInputPastEnd, "ReadNumber");
-        return 0;
     }
     int16_t value = 0;
     if (!ParseNumber(number, tooLong, value)) {

@@ -436,15 +436,15 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"Above32767", [] { return WithLine(6, " 32768 "); }, false},
         LoadCase{"BelowMinus32768", [] { return WithLine(6, "-32769 "); }, false},
         LoadCase{"OneMebibyteOfGarbage", [] { return Garbage(std::size_t{1} << 20); }, false},
-        // The reader ends a line at its line feed, with or without the carriage return, and at the
-        // end of the file: such files are the same game.
-        LoadCase{"LineFeedsAlone", [] { return Lines(WorkedExample(), "\n"); }, true},
+        // Every line of a saved game ends with carriage return and line feed: a file whose lines
+        // end in line feeds alone, or whose last line stops short, is not one the game wrote.
+        LoadCase{"LineFeedsAlone", [] { return Lines(WorkedExample(), "\n"); }, false},
         LoadCase{"NoLineEndAfterTheLastLine",
                  [] {
                      std::string bytes = WorkedExampleText();
                      return bytes.substr(0, bytes.size() - 2);
                  },
-                 true},
+                 false},
         // ...and where 0 is a value the game can use, a line with no number is a 0.
         LoadCase{"NoNumberWhereZeroServes", [] { return WithLine(7, ""); }, true}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
