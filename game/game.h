@@ -32,10 +32,10 @@ struct GameState {
     // flags
     int16_t setupPending = 0;
     int16_t animate = 0;
-    int16_t loadRequested = 0;
-    int16_t fileError = 0;
     int16_t mouseOn = 0;
+    int16_t loadRequested = 0;
     std::string loadSlot;  // empty, "A", "B" or "C"
+    int16_t fileError = 0;
 
     // working values of one move and of the input devices
     int16_t prevBlankCol = 0;

@@ -146,11 +146,12 @@ void WriteState(std::ostream& out, const Game& game) {
         {"fillAttribute", s.fillAttribute}, {"blankCol", s.blankCol},
         {"blankRow", s.blankRow},         {"moves", s.moves},
         {"misplaced", s.misplaced},       {"setupPending", s.setupPending},
-        {"animate", s.animate},           {"loadRequested", s.loadRequested},
-        {"fileError", s.fileError},       {"mouseOn", s.mouseOn},
+        {"animate", s.animate},           {"mouseOn", s.mouseOn},
+        {"loadRequested", s.loadRequested},
     };
     for (const auto& [name, value] : fields) out << name << ' ' << value << '\n';
     out << "loadSlot" << (s.loadSlot.empty() ? "" : " " + s.loadSlot) << '\n';
+    out << "fileError " << s.fileError << '\n';
     const std::pair<const char*, int16_t> working[] = {
         {"prevBlankCol", s.prevBlankCol},     {"prevBlankRow", s.prevBlankRow},
         {"slideStep", s.slideStep},           {"tileColorRange", s.tileColorRange},
