@@ -46,6 +46,14 @@ void RewriteCounts(Game& game) {
 
 }  // namespace
 
+void FillSolvedBoard(Game& game) {
+    const int16_t n = game.state.boardSize;
+    int16_t k = 1;
+    for (int16_t row = 1; row <= n; ++row) {
+        for (int16_t column = 1; column <= n; ++column) game.Board[column][row] = k++;
+    }
+}
+
 void MoveBlock(Game& game, std::string key) {
     GameState& s = game.state;
     const int16_t n = s.boardSize;

@@ -20,3 +20,7 @@ inline constexpr int kNoSlide = 2;
 // Only the last character of key counts. Silent while animate is 0; shown but not counted while
 // setupPending is 1; counted, panel rewritten and a solved board celebrated otherwise.
 void MoveBlock(Game& game, std::string key);
+
+// Tiles 1..N x N in reading order, the blank at home in (N, N): the board every new game starts
+// from, in the opening and again in the shuffle.
+void FillSolvedBoard(Game& game);

@@ -25,12 +25,8 @@ constexpr int32_t kSolvedBoardSeconds = 1;
 void OpeningFlourish(Game& game) {
     GameState& s = game.state;
     Console& console = game.console;
-    const int16_t n = s.boardSize;
 
-    int16_t k = 1;
-    for (int16_t row = 1; row <= n; ++row) {
-        for (int16_t column = 1; column <= n; ++column) game.Board[column][row] = k++;
-    }
+    FillSolvedBoard(game);
 
     console.MoveCursor(kBannerRow, kBannerColumn);
     console.PrintText(kBanner, true);

@@ -43,10 +43,7 @@ void ScrambleBoard(Game& game) {
     Console& console = game.console;
     const int16_t n = s.boardSize;
 
-    int16_t k = 1;
-    for (int16_t row = 1; row <= n; ++row) {
-        for (int16_t column = 1; column <= n; ++column) game.Board[column][row] = k++;
-    }
+    FillSolvedBoard(game);
     s.blankCol = n;
     s.blankRow = n;
     s.moves = 0;
