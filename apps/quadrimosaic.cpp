@@ -1,7 +1,8 @@
 // quadrimosaic: the game in a window on the desktop. It reads no command line. Started from the
 // desktop entry (which sets QUADRIMOSAIC_DESKTOP=1) it plays in the player's data directory, so
 // saved games land where Linux keeps such things; from a terminal it plays in the current one.
-// When it ends it leaves the exit box in the terminal, as the original left it above the prompt.
+// When it ends it leaves the exit box in the terminal, above the prompt, as a PC program leaves its
+// last text screen.
 #include <sys/stat.h>
 #include <unistd.h>
 
