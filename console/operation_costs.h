@@ -1,7 +1,7 @@
 // What each console operation costs in emulated time. On its PC the game ran as fast as the
-// machine allowed; these costs give the game the pace of that machine: a block slides in about a sixth of a second,
-// a 9 x 9 board is drawn in about a second, a full shuffle counts down visibly. One table, priced by
-// kind of operation, never by caller.
+// machine allowed; these costs give the game the pace of that machine: a block slides in about a
+// sixth of a second, a 9 x 9 board is drawn in about a second, a full shuffle counts down visibly.
+// One table, priced by kind of operation, never by caller.
 #pragma once
 
 #include <cstdint>
