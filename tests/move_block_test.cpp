@@ -1,7 +1,9 @@
 // The moves: the three modes, blocked moves and other keys, the Correct count, the celebration of
-// a solved board, the keyboard emptied on every call, and the move count that stops at its top.
+// a solved board, the keyboard emptied on every call before the slide, and the move count that
+// stops at its top.
 #include <gtest/gtest.h>
 
+#include "console/operation_costs.h"
 #include "puzzle_rig.h"
 #include "rules/move_block.h"
 
@@ -149,6 +151,22 @@ TEST(MoveBlock, EveryCallEmptiesTheKeyboardMovedOrNot) {
         MoveBlock(rig.game, key);
         EXPECT_EQ(rig.console.KeysWaiting(), 0u);
     }
+}
+
+// The keyboard is emptied before the slide, not after it: a key typed while the block moves waits
+// for the main loop, one typed before the move is gone.
+TEST(MoveBlockDuringPlay, KeyTypedDuringTheSlideStaysWaiting) {
+    PuzzleRig rig(3);
+    rig.console.KeyPress({true, 0, 72});
+    // Three placements into a slide of nine.
+    rig.fixture.host.At(rig.console.NowUs() + 3 * cost::kPlaceImageUs,
+                        [](Console& c) { c.KeyPress({true, 0, 75}); });
+
+    MoveBlock(rig.game, std::string(1, kDownLetter));
+
+    EXPECT_EQ(rig.game.state.blankRow, 2);
+    ASSERT_EQ(rig.console.KeysWaiting(), 1u);
+    EXPECT_EQ(rig.console.PollKey(), "\0K"s);
 }
 
 // 32767 counted moves is the most a signed 16-bit count holds; it must not wrap to -32768.
