@@ -11,8 +11,8 @@ struct CellBase {
     int16_t y;
 };
 
-// The cells of a 9 x 9 board; a smaller board is moved 7 pixels right and down per size step,
-// so that it stays centred on the same point.
+// The cells of a 9 x 9 board; a smaller board has its top-left corner 7 pixels further right and
+// down for each size below 9.
 constexpr CellBase kCellBase[10] = {
     {0, 0},     {2, 2},     {26, 18},   {50, 34},   {74, 50},
     {98, 66},   {122, 82},  {146, 98},  {170, 114}, {194, 130}};

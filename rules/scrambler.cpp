@@ -24,7 +24,7 @@ constexpr FixedRun kFixedRuns[] = {
 constexpr char kWalkLetters[] = {kDownLetter, kLeftLetter, kRightLetter, kUpLetter};
 
 constexpr int kMixRow = 22;  // the countdown follows on row 23, after the line end
-constexpr int kClearWidth = 35;  // the longest countdown line: "-", " 899 ", the 30 of its text
+constexpr int kClearWidth = 35;  // the longest countdown line: "-", " 89 ", the 30 of its text
 constexpr int kLowestLevel = 1;
 constexpr int kHighestLevel = 10;
 constexpr int kStepsPerCell = 100;  // the walk visits 100 x N steps at level 10
