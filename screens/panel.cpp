@@ -1,11 +1,10 @@
-// The side panel written once per game when play begins, and the title line of row 23.
+// The side panel written once per game when play begins.
 #include "screens/panel.h"
 
 namespace {
 
 constexpr char kAfterMoves[] = "   ";
 constexpr char kUnknownCorrect[] = " ?";  // a new game: nothing counted yet
-constexpr int kTitleRow = 23;
 
 struct PanelLine {
     int row;
@@ -43,9 +42,4 @@ void DrawPanel(Game& game) {
         console.MoveCursor(kCorrectRow, kPanelColumn);
         console.PrintNumber(s.boardSize * s.boardSize - s.misplaced, true);
     }
-}
-
-void ShowTitleLine(Game& game) {
-    game.console.MoveCursor(kTitleRow, 1);
-    game.console.PrintText(kTitleLine, true);
 }
