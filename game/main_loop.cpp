@@ -51,7 +51,10 @@ void MainLoopPass(Game& game) {
         // A held "Z" repeats; the repeats must not run the cycle on by themselves.
         c.FlushKeys();
     }
-    if (key == "A" || key == "B" || key == "C") SaveGame(game, key);
+    // Only a game in play is saved. A pass whose set-up failed (a slot that could not be loaded)
+    // still reads the key that ended the error message's wait; saving then would write a game that
+    // is not there over the one kept in that slot.
+    if ((key == "A" || key == "B" || key == "C") && s.setupPending == 0) SaveGame(game, key);
 }
 
 void MainLoop(Game& game) {
