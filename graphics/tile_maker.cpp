@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kForeground = -1;  // the mode's foreground colour: 15, or 3 in the 4-colour mode
 constexpr int kBlack = 0;
-constexpr int kWhite = 15;       // the blank's body; the 4-colour mode draws it as 3
+constexpr int kWhite = 15;       // the blank's body (3 in 4 colours), and the fill's border
 constexpr int kFourColourMode = 1;
 constexpr int kSixteenColourMode = 7;
 constexpr int kFourColourRange = 2;
@@ -46,8 +46,8 @@ void MakeTiles(Game& game) {
     for (int16_t i = 1; i <= blank; ++i) {
         console.DrawBox(kTileLeft, kTileTop, kTileRight, kTileBottom, kForeground, true);
 
-        // Drawn for every block, whatever the next two steps decide, so the random sequence
-        // is the same in every scheme.
+        // Drawn for every block, the blank included, even where the next two steps overrule it:
+        // each block uses up one draw for its colour whatever the scheme.
         int c = Pick(console, s.tileColorRange) + 1;
         if (s.screenMode == kFourColourMode && s.colorScheme == kSingleColourScheme) {
             c = kSingleColourInFourColours;
