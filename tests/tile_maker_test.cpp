@@ -39,6 +39,8 @@ TEST(MakeTiles, EveryLayerOfABlockInEverySchemeAndMode) {
         MakeTiles(rig.game);
         EXPECT_EQ(rig.Text(4, 3, 14), "Making blocks!");
         EXPECT_EQ(rig.RandomDrawsUsed(), k.scheme == kStripedScheme ? 16 : 4);
+        // The blank's turn leaves the cursor on its digit cell; the mystery scheme never goes there.
+        EXPECT_EQ(rig.console.CursorRow(), k.scheme == kMysteryScheme ? 5 : 2);
 
         // The draws block 1 was made from, as a second console seeded alike gives them.
         GameFixture reference;
