@@ -13,11 +13,14 @@ constexpr int kRounds = 200;
 constexpr int kSmiley = 1;
 constexpr int kDarkSmiley = 2;  // the face that grins at "a higher %"
 constexpr int kFullWidth = 40;
-constexpr int kSmileyRow = 39;
+constexpr int kSmileys = 39;  // the congratulation's first row
 constexpr int kMessageWidth = 37;  // the congratulation's blank rows, as wide as the title line
 constexpr int kBiggestBoard = 9;
 constexpr int kHighestLevel = 10;
 constexpr int kMysteryScheme = 3;
+// The signature stands in a full-width row, 27 blanks before it and 9 after.
+constexpr int kBeforeSignature = 27, kAfterSignature = 9;
+static_assert(kBeforeSignature + std::char_traits<char>::length(kSignature) + kAfterSignature == kFullWidth);
 
 // Where the blocks may land: the spans of the cell corners of a 9 x 9 board, whatever the size.
 constexpr int kScatterX = 193, kScatterLeft = 2;
@@ -59,7 +62,7 @@ void Congratulate(Game& game) {
     const GameState& s = game.state;
 
     c.MoveCursor(1, 1);
-    c.PrintText(c.RepeatChar(kSmileyRow, kSmiley), true);
+    c.PrintText(c.RepeatChar(kSmileys, kSmiley), true);
     c.PrintText(Blanks(kMessageWidth), true);
     c.PrintText("  C O N G R A T U L A T I O N S !    ", true);
     c.PrintText(Blanks(kMessageWidth), true);
@@ -76,7 +79,7 @@ void Congratulate(Game& game) {
     c.PrintText("You are a Quadrimosaic super solver!    ", true);
     c.PrintText("I would like to hear how many moves     ", true);
     c.PrintText("it took. Drop me a line!                ", true);
-    c.PrintText(Blanks(27) + kSignature + Blanks(9), true);
+    c.PrintText(Blanks(kBeforeSignature) + kSignature + Blanks(kAfterSignature), true);
     c.PrintText("P.S. support shareware!                 ", true);
     c.PrintText(Blanks(kFullWidth), true);
     if (s.colorScheme == kMysteryScheme) {
