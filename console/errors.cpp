@@ -6,9 +6,10 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, const char*>, 12> kMessages{{
+constexpr std::array<std::pair<int, const char*>, 13> kMessages{{
     {kIllegalFunctionCall, "Illegal function call"},
     {kOverflow, "Overflow"},
+    {kTypeMismatch, "Type mismatch"},
     {kOutOfMemory, "Out of memory"},
     {kBadFileNumber, "Bad file number"},
     {kFileNotFound, "File not found"},

@@ -5,6 +5,7 @@ enum ConsoleError {
     kIllegalFunctionCall = 5,
     kOverflow = 6,
     kOutOfMemory = 7,
+    kTypeMismatch = 13,
     kBadFileNumber = 52,
     kFileAlreadyOpen = 55,
     kBadFileMode = 54,

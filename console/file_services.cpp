@@ -22,22 +22,28 @@ constexpr const char* kWhereOpen = "OpenFile";
 
 bool EndsNumber(uint8_t byte) { return byte == ' ' || byte == ',' || byte == '\r' || byte == '\n'; }
 
-// The whole number at the start of text: an optional sign and the digits that follow; anything
-// else, or nothing, reads as 0. False when the number does not fit 16 bits.
-bool ParseNumber(const std::string& text, bool tooLong, int16_t& value) {
+// The whole number at the start of text: an optional sign and the digits that follow; what comes
+// after the digits is not part of it.
+enum class NumberRead { Ok, NoNumber, TooBig };
+
+NumberRead ParseNumber(const std::string& text, bool tooLong, int16_t& value) {
     constexpr long kLimit = 32768;  // the magnitude of the most negative 16-bit value
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const size_t firstDigit = i;
     long magnitude = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         magnitude = std::min(magnitude * 10 + (text[i] - '0'), kLimit + 1);
     }
+    // A line that holds no number is not a saved value; taking it for 0 would let a damaged
+    // file pass where 0 happens to be allowed.
+    if (i == firstDigit) return NumberRead::NoNumber;
     // Digits cut off at the cap belong to the same number, and make it too big.
-    if (tooLong && i == text.size() && magnitude != 0) return false;
-    if (magnitude > (negative ? kLimit : kLimit - 1)) return false;
+    if (tooLong && i == text.size() && magnitude != 0) return NumberRead::TooBig;
+    if (magnitude > (negative ? kLimit : kLimit - 1)) return NumberRead::TooBig;
     value = static_cast<int16_t>(negative ? -magnitude : magnitude);
-    return true;
+    return NumberRead::Ok;
 }
 
 }  // namespace
@@ -133,11 +139,12 @@ int16_t Console::ReadNumber() {
         }
     }
     int16_t value = 0;
-    if (!ParseNumber(number, tooLong, value)) {
-        Raise(kOverflow, "ReadNumber");
-        return 0;
+    switch (ParseNumber(number, tooLong, value)) {
+        case NumberRead::Ok: return value;
+        case NumberRead::NoNumber: Raise(kTypeMismatch, "ReadNumber"); return 0;
+        case NumberRead::TooBig: Raise(kOverflow, "ReadNumber"); return 0;
     }
-    return value;
+    return 0;
 }
 
 void Console::CloseFile() {

@@ -75,9 +75,8 @@ SavedNumbers SavedNumbersOf(const Game& game) {
     return numbers;
 }
 
-// What the game can play. A line with no number reads as 0, so it passes only where 0 is a usable
-// value (the scheme, the counts, cells beyond the board) and rejects the file where 1 or more is
-// needed. The blank is found again on the board when it is drawn, but its position must still lie
+// What the game can play. (A line with no number never gets here: reading it already failed.)
+// The blank is found again on the board when it is drawn, but its position must still lie
 // on the board, since a file may hold no blank tile at all. `misplaced` may be anything a game of
 // this run can leave (up to 81): a game saved before its first counted move keeps the count of the
 // game before it.

@@ -392,7 +392,6 @@ TEST_P(LoadingAFile, TakesItWholeOrReturnsToTheOptionsAfterOneMessage) {
         const SavedNumbers numbers = SavedNumbersOf(run.game);
         std::vector<int> loaded(numbers.begin(), numbers.end());
         std::vector<int> expected = WorkedExample();
-        if (std::string(GetParam().name) == "NoNumberWhereZeroServes") expected[6] = 0;
         EXPECT_EQ(loaded, expected);
         return;
     }
@@ -431,8 +430,10 @@ INSTANTIATE_TEST_SUITE_P(
                      return Lines(values);
                  },
                  false},
-        // A line with no number reads as 0; no board can have size 0.
+        // A line with no number is no saved value, wherever it stands: where the size stands, and
+        // where a 0 would have been a usable value.
         LoadCase{"NoNumberWhereTheSizeStands", [] { return WithLine(3, "   "); }, false},
+        LoadCase{"NoNumberWhereZeroWouldServe", [] { return WithLine(7, ""); }, false},
         LoadCase{"Above32767", [] { return WithLine(6, " 32768 "); }, false},
         LoadCase{"BelowMinus32768", [] { return WithLine(6, "-32769 "); }, false},
         LoadCase{"OneMebibyteOfGarbage", [] { return Garbage(std::size_t{1} << 20); }, false},
@@ -445,8 +446,9 @@ INSTANTIATE_TEST_SUITE_P(
                      return bytes.substr(0, bytes.size() - 2);
                  },
                  false},
-        // ...and where 0 is a value the game can use, a line with no number is a 0.
-        LoadCase{"NoNumberWhereZeroServes", [] { return WithLine(7, ""); }, true}),
+        LoadCase{"TextWhereACellStands", [] { return WithLine(40, "seven"); }, false},
+        // The game's own file, for contrast, loads whole.
+        LoadCase{"TheWorkedExample", [] { return WorkedExampleText(); }, true}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 // ---- A failure while the file error handler itself runs ----
