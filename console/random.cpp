@@ -30,12 +30,11 @@ uint64_t Mix(uint64_t z) {
 }  // namespace
 
 double Console::TimeOfDaySeconds() {
-    // The clock of the operating system counts in hundredths and hands them over as a
-    // single-precision real.
+    // The clock of the operating system counts in hundredths of a second.
     double hundredths = std::floor(host_.TimeOfDay(nowUs_) * kHundredthsPerSecond);
     hundredths = std::fmod(hundredths, kSecondsPerDay * kHundredthsPerSecond);
     if (hundredths < 0) hundredths += kSecondsPerDay * kHundredthsPerSecond;
-    return static_cast<double>(static_cast<float>(hundredths / kHundredthsPerSecond));
+    return hundredths / kHundredthsPerSecond;
 }
 
 void Console::SeedRandom(double seed) {

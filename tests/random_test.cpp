@@ -78,7 +78,7 @@ TEST(SeedRandomTest, SameSeedRepeatsAndDifferentSeedsDiffer) {
     EXPECT_NE(Sequence(0.0), Sequence(86399.99f));
 }
 
-TEST(TimeOfDayTest, HundredthsOfTheHostClockInSinglePrecision) {
+TEST(TimeOfDayTest, WholeHundredthsOfTheHostClockKeptExactly) {
     const struct {
         double start;
         int64_t nowUs;
@@ -95,7 +95,7 @@ TEST(TimeOfDayTest, HundredthsOfTheHostClockInSinglePrecision) {
         ConsoleRig rig({}, options);
         rig.console.SetNowUs(c.nowUs);
         const double seconds = rig.console.TimeOfDaySeconds();
-        EXPECT_EQ(seconds, static_cast<double>(static_cast<float>(c.seconds))) << c.nowUs;
+        EXPECT_EQ(seconds, c.seconds) << c.nowUs;
         EXPECT_LT(seconds, 86400.0);
     }
 }
