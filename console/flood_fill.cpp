@@ -32,12 +32,11 @@ bool Console::RegionFill(int dx, int dy, int border, const std::function<uint8_t
                          const char* where) {
     const int startX = graphicsX_ + dx;
     const int startY = graphicsY_ + dy;
+    // The cursor goes to the start point whatever the fill then finds, a lack of memory included.
+    graphicsX_ = startX;
+    graphicsY_ = startY;
     const auto& pixels = screen_.pixels;
-    if (!OnScreen(startX, startY) || pixels[PixelIndex(startX, startY)] == border) {
-        graphicsX_ = startX;
-        graphicsY_ = startY;
-        return true;
-    }
+    if (!OnScreen(startX, startY) || pixels[PixelIndex(startX, startY)] == border) return true;
 
     // The region is found in full before a pixel is painted, by the border colour alone: a paint
     // that happens to be the border colour, or the colour already there, can neither stop the
@@ -90,8 +89,6 @@ bool Console::RegionFill(int dx, int dy, int border, const std::function<uint8_t
             if (inRegion[i] != 0) screen_.pixels[i] = paint(x, y);
         }
     }
-    graphicsX_ = startX;
-    graphicsY_ = startY;
     Changed();
     Charge(AreaCostUs(area, cost::kFillPerPixelNs));
     return true;

@@ -101,13 +101,15 @@ void DrawLadderOfCombs(GraphicsRig& rig) {
     }
 }
 
-TEST(FloodFillTest, RegionNeedingTooManyPendingSpansRunsOutOfMemoryAndPaintsNothing) {
+TEST(FloodFillTest, RegionNeedingTooManyPendingSpansRunsOutOfMemoryPaintsNothingYetMovesTheCursor) {
     GraphicsRig rig(7);
     DrawLadderOfCombs(rig);
-    PointAt(rig, 0, 0);
-    rig.console.FloodFill(0, 0, 4, 15);
+    PointAt(rig, 1, 0);
+    rig.console.FloodFill(1, 0, 4, 15);
     EXPECT_EQ(rig.failures, 1);
     EXPECT_EQ(rig.Count(4), 0u);
+    EXPECT_EQ(rig.console.GraphicsX(), 2);
+    EXPECT_EQ(rig.console.GraphicsY(), 0);
 
     GraphicsRig untrapped(7);
     DrawLadderOfCombs(untrapped);
