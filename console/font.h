@@ -4,5 +4,8 @@
 #include <array>
 #include <cstdint>
 
+// Every glyph is a square of this many pixels a side, in the text modes and the graphics modes.
+inline constexpr int kGlyphSize = 8;
+
 // Row r (0 = top) of the glyph of code; bit 7 is the leftmost pixel.
 uint8_t GlyphRow(uint8_t code, int row);
