@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/drawing_area.h"
 #include "console/errors.h"
+#include "console/font.h"
 #include "console/operation_costs.h"
 
 using namespace drawing_area;
@@ -44,8 +45,8 @@ bool AdapterShows(Adapter adapter, int mode) {
     }
 }
 
-// The graphics modes carry 40 x 25 character cells of 8 x 8 pixels.
-constexpr int kGraphicsTextWidth = Screen::kWidthPx / 8;
+// The graphics modes carry 40 x 25 character cells, one glyph each.
+constexpr int kGraphicsTextWidth = Screen::kWidthPx / kGlyphSize;
 
 }  // namespace
 

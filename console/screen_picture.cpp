@@ -23,7 +23,7 @@ constexpr std::array<uint32_t, 16> kStandardColours = {
 // The four-colour mode shows palette 1 at high intensity on a black background.
 constexpr std::array<uint32_t, 4> kModeOneColours = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
 
-constexpr int kCell = 8;  // the font's cells are 8 x 8 pixels in every mode
+constexpr int kCell = kGlyphSize;  // a character cell is one glyph in every mode
 constexpr int kGraphicsColumns = Screen::kWidthPx / kCell;
 
 // What a cell that matches no character reads as.

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kScrollRows = 24;  // row 25 lies outside the scrolling area
-constexpr int kCellPx = 8;
+constexpr int kCellPx = kGlyphSize;  // a character cell of the graphics modes is one glyph
 constexpr int kTabStop = 8;
 constexpr uint8_t kBlank = ' ';
 
