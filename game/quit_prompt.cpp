@@ -2,7 +2,7 @@
 #include "game/quit_prompt.h"
 
 #include "game/exit_screen.h"
-#include "game/special_keys.h"
+#include "game/key_strings.h"
 #include "screens/title_line.h"
 
 namespace {

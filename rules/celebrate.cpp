@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/exit_screen.h"
-#include "game/special_keys.h"
+#include "game/key_strings.h"
 
 namespace {
 

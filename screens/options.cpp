@@ -3,7 +3,7 @@
 #include "screens/options.h"
 
 #include "game/exit_screen.h"
-#include "game/special_keys.h"
+#include "game/key_strings.h"
 #include "screens/title_line.h"
 
 namespace {
