@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "file_bytes.h"
 #include "console/console.h"
 #include "host/headless/headless_host.h"
 
@@ -48,15 +49,10 @@ struct ConsoleRig {
         return text;
     }
 
-    std::string FileText(const std::string& name) const {
-        std::ifstream in(directory + "/" + name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    std::string FileText(const std::string& name) const { return ReadAll(directory + "/" + name); }
 
     void WriteFileText(const std::string& name, const std::string& bytes) const {
-        std::ofstream(directory + "/" + name, std::ios::binary) << bytes;
+        WriteAll(directory + "/" + name, bytes);
     }
 
     std::string directory;

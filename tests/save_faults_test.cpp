@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "console/key_names.h"
 #include "console/screen_picture.h"
 #include "game/game.h"
@@ -34,17 +35,6 @@ const std::string kProblem = "Problem opening file.        ";
 const std::string kSavingA = "Saving game {A}                     ";
 const std::string kSavedB = "Game {B} saved!                    ";
 const std::string kLoadingB = "Loading game {B}                   ";
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string Lines(const std::vector<int>& values, const char* lineEnd = "\r\n") {
     std::string bytes;
