@@ -14,10 +14,8 @@ constexpr size_t kKeyBufferSize = 15;
 
 }  // namespace
 
-Console::Console(Host& host, Settings settings) : host_(host), settings_(settings) {
-    for (size_t i = 0; i < screen_.palette.size(); ++i) screen_.palette[i] = static_cast<uint8_t>(i);
-    mouseInstalled_ = settings_.mouseButtons > 0;
-}
+Console::Console(Host& host, Settings settings)
+    : host_(host), settings_(settings), mouseInstalled_(settings.mouseButtons > 0) {}
 
 void Console::Charge(int64_t costUs) {
     nowUs_ += costUs;

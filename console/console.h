@@ -42,7 +42,10 @@ struct Screen {
     int textWidth = 80;           // columns of the grid: 40 or 80 in mode 0, 40 in modes 1 and 7
     std::array<uint8_t, kWidthPx * kHeightPx> pixels{};  // attributes, modes 1 and 7; [y * 320 + x]
     std::array<TextCell, kRows * kMaxColumns> cells{};   // mode 0; [(row-1) * 80 + (column-1)]
-    std::array<uint8_t, 16> palette{};  // mode 7: the standard colour each attribute shows
+    // Attribute a shows standard colour a, as every mode starts and ResetPalette restores.
+    static constexpr std::array<uint8_t, 16> kDefaultPalette{0, 1, 2, 3, 4, 5, 6, 7,
+                                                             8, 9, 10, 11, 12, 13, 14, 15};
+    std::array<uint8_t, 16> palette = kDefaultPalette;  // mode 7: the standard colour each attribute shows
     uint64_t version = 0;         // raised by every change a viewer could see
 };
 

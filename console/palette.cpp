@@ -31,7 +31,7 @@ void Console::SetPaletteEntry(int attribute, int32_t colour) {
 
 void Console::ResetPalette() {
     if (!HasPaletteRegisters(settings_.adapter)) return;
-    for (size_t a = 0; a < screen_.palette.size(); ++a) screen_.palette[a] = static_cast<uint8_t>(a);
+    screen_.palette = Screen::kDefaultPalette;
     Changed();
     Charge(cost::kPaletteUs);
 }

@@ -67,8 +67,7 @@ void Console::EnterMode(int mode) {
     screen_.mode = mode;
     screen_.pixels.fill(0);
     screen_.cells.fill(TextCell{});
-    // Every mode starts with the default palette: attribute a shows standard colour a.
-    for (size_t a = 0; a < screen_.palette.size(); ++a) screen_.palette[a] = static_cast<uint8_t>(a);
+    screen_.palette = Screen::kDefaultPalette;
     cursorRow_ = 1;
     cursorColumn_ = 1;
     graphicsX_ = kCentreX;
