@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/operation_costs.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ void Console::Raise(int error, const char* where) {
     PrintText(std::string(ErrorMessage(error)) + " in " + where, true);
     PrintText(kReturnPrompt, false);
     WaitSeconds(kWaitForAKey);
-    Charge(cost::kKeyPollUs);
-    if (!keys_.empty()) keys_.pop_front();
+    PollKey();
     throw ProgramEnded{kFailureStatus};
 }
