@@ -14,8 +14,8 @@
 
 #include "console/console.h"
 #include "console/screen_picture.h"
-#include "game/exit_screen.h"
-#include "game/game.h"
+#include "screens/exit_screen.h"
+#include "record/game.h"
 #include "game/program.h"
 #include "host/sdl/sdl_host.h"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "console/timer_clock.h"
-#include "host/host.h"
+#include "console/internal/timer_clock.h"
+#include "console/host.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/image_store.h"
-#include "host/files.h"
+#include "console/files.h"
 
 class Host;
 
@@ -154,7 +154,7 @@ public:
     // Keyboard polls that found nothing since start: the headless host's "idle" test reads it.
     uint64_t EmptyPolls() const { return emptyPolls_; }
 
-    // Charges the emulated cost of an operation (console/operation_costs.h) and lets the host advance.
+    // Charges the emulated cost of an operation (console/internal/operation_costs.h) and lets the host advance.
     void Charge(int64_t costUs);
 
 private:

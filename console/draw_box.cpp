@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "console/drawing_area.h"
+#include "console/internal/drawing_area.h"
 #include "console/errors.h"
-#include "console/operation_costs.h"
+#include "console/internal/operation_costs.h"
 
 using namespace drawing_area;
 

@@ -6,9 +6,9 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/operation_costs.h"
-#include "host/files.h"
-#include "host/host.h"
+#include "console/internal/operation_costs.h"
+#include "console/files.h"
+#include "console/host.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/operation_costs.h"
-#include "host/host.h"
+#include "console/internal/operation_costs.h"
+#include "console/host.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string Console::PollKey() {
     if (keys_.empty()) {
         ++emptyPolls_;
         // The game is idle: let a real host sleep until the next frame or the next input.
-        host_.Sleep(*this, nowUs_ + cost::kFrameUs, true);
+        host_.Sleep(*this, nowUs_ + Host::kFrameUs, true);
         return {};
     }
     std::string key = std::move(keys_.front());

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/operation_costs.h"
+#include "console/internal/operation_costs.h"
 
 namespace {
 

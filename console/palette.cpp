@@ -2,7 +2,7 @@
 // repaints nothing in the picture's memory; every pixel of the attribute simply shows the new colour.
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/operation_costs.h"
+#include "console/internal/operation_costs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/drawing_area.h"
+#include "console/internal/drawing_area.h"
 #include "console/errors.h"
 
 using namespace drawing_area;

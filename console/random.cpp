@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "console/console.h"
-#include "console/operation_costs.h"
-#include "host/host.h"
+#include "console/internal/operation_costs.h"
+#include "console/host.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/font.h"
-#include "console/operation_costs.h"
+#include "console/internal/operation_costs.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "console/timer_clock.h"
-#include "host/host.h"
+#include "console/internal/timer_clock.h"
+#include "console/host.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/screen_picture.h"
-#include "game/game.h"
+#include "record/game.h"
 #include "graphics/board_layout.h"
 #include "host/headless/headless_host.h"
 #include "rules/move_block.h"

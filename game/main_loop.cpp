@@ -4,7 +4,7 @@
 
 #include "game/quit_prompt.h"
 #include "game/set_up_game.h"
-#include "game/key_strings.h"
+#include "record/key_strings.h"
 #include "graphics/palette_cycle.h"
 #include "rules/mouse_steering.h"
 #include "rules/move_block.h"

@@ -2,7 +2,7 @@
 // into the game's commands, pass after pass.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 
 // Never returns; the program ends inside it (the exit screen).
 [[noreturn]] void MainLoop(Game& game);

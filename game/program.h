@@ -2,6 +2,6 @@
 // throwing ProgramEnded from the exit screen or an untrapped failure.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 
 [[noreturn]] void RunProgram(Game& game);

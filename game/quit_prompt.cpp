@@ -1,8 +1,8 @@
 // The question Esc asks during play: leave the program, start a new game, or go on playing.
 #include "game/quit_prompt.h"
 
-#include "game/exit_screen.h"
-#include "game/key_strings.h"
+#include "screens/exit_screen.h"
+#include "record/key_strings.h"
 #include "screens/title_line.h"
 
 namespace {

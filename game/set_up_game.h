@@ -2,6 +2,6 @@
 // chosen size and colours, then the opening and shuffle of a new game or the loaded board.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 
 void SetUpGame(Game& game);

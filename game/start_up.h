@@ -2,7 +2,7 @@
 // trap that reports failures for the rest of the run.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 
 // Runs start-up up to the point where the main loop takes over.
 void StartUp(Game& game);

@@ -2,7 +2,7 @@
 // from the block images.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 
 void LayOutCells(Game& game);
 void DrawBoard(Game& game);

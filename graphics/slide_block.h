@@ -2,7 +2,7 @@
 // own cell to the old blank's cell.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 
 // slideAxis: 0 vertical, 1 horizontal, 2 nothing moves.
 void SlideBlock(Game& game, int slideAxis);

@@ -2,7 +2,7 @@
 // TileImages holds the picture of tile k, the blank included.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 
 // Where a block is painted and captured, and the layers inside it.
 inline constexpr int kTileLeft = 3, kTileTop = 3, kTileRight = 28, kTileBottom = 20;

@@ -1,5 +1,5 @@
-// The saved-game slots as real files in one directory of the machine, through POSIX calls; a file
-// written by the game is on disk once it is closed.
+// Slot files through POSIX calls: a name that could reach outside the directory is refused, reads
+// are buffered, and a written file is synced to disk when it is closed.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <map>
 
-#include "host/files.h"
+#include "host/directory_files.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/exit_screen.h"
-#include "game/key_strings.h"
+#include "screens/exit_screen.h"
+#include "record/key_strings.h"
 
 namespace {
 

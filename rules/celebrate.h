@@ -2,7 +2,7 @@
 // word for a solved 9 x 9 board, and the question of what next.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 
 // The four letters that sign the message to a 9 x 9 super solver.
 inline constexpr const char* kSignature = "T.F.";

@@ -2,7 +2,7 @@
 // slides the neighbouring block on that side into it.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 
 // The blank's cell as the pointer sees it; also the distance between neighbouring cells.
 inline constexpr int kSteerCellWidthPx = 24;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/game.h"
+#include "record/game.h"
 
 // The direction letters: the scan-code characters of the arrow keys.
 inline constexpr char kUpLetter = 'H';

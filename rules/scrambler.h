@@ -2,6 +2,6 @@
 // solved.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 
 void ScrambleBoard(Game& game);

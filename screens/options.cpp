@@ -2,8 +2,8 @@
 // leave or to load a saved game.
 #include "screens/options.h"
 
-#include "game/exit_screen.h"
-#include "game/key_strings.h"
+#include "screens/exit_screen.h"
+#include "record/key_strings.h"
 #include "screens/title_line.h"
 
 namespace {

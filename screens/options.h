@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "game/game.h"
+#include "record/game.h"
 
 // The colour schemes' names, each 12 characters so that one covers another in place.
 inline constexpr std::array<const char*, 4> kSchemeNames = {"Solid colors", "Striped     ", "Single color",

@@ -1,7 +1,7 @@
 // The side panel of play (columns 33 to 40): the move count, the correct cells and how to play.
 #pragma once
 
-#include "game/game.h"
+#include "record/game.h"
 #include "screens/title_line.h"
 
 // The panel's rows that MoveBlock rewrites after every counted move, the mouse row that the O and M

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/game.h"
+#include "record/game.h"
 
 // A saved game is 88 numbered lines: the seven fields, then Board(column, row) for column 1 to 9
 // and, within each column, row 1 to 9.

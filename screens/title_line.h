@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "game/game.h"
+#include "record/game.h"
 
 inline constexpr char kMakerNotice[] = "(c) Tile Folk";
 inline constexpr char kTitleLine[] = "Quadrimosaic! (c) Tile Folk          ";

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/screen_picture.h"
-#include "game/exit_screen.h"
+#include "screens/exit_screen.h"
 #include "game_fixture.h"
 #include "screens/title_line.h"
 

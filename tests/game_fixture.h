@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "game/game.h"
+#include "record/game.h"
 #include "host/headless/headless_host.h"
 
 struct GameFixture {

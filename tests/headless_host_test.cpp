@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "host/files.h"
+#include "console/files.h"
 #include "host/headless/headless_host.h"
 #include "tests/console_rig.h"
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/operation_costs.h"
 #include "tests/console_rig.h"
 
 namespace {
@@ -18,7 +17,7 @@ TEST(PollKeyTest, EmptyEveryTimeAndLetsTheHostSleepAFrame) {
         const int64_t before = rig.console.NowUs();
         EXPECT_EQ(rig.console.PollKey(), "");
         EXPECT_EQ(rig.console.EmptyPolls(), static_cast<uint64_t>(poll));
-        EXPECT_GE(rig.console.NowUs() - before, cost::kFrameUs);
+        EXPECT_GE(rig.console.NowUs() - before, Host::kFrameUs);
     }
 }
 

@@ -3,7 +3,7 @@
 // stops at its top.
 #include <gtest/gtest.h>
 
-#include "console/operation_costs.h"
+#include "console/internal/operation_costs.h"
 #include "puzzle_rig.h"
 #include "rules/move_block.h"
 

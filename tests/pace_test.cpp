@@ -3,7 +3,6 @@
 // retuned cost must keep every one of these within what a player finds right.
 #include <gtest/gtest.h>
 
-#include "console/operation_costs.h"
 #include "puzzle_rig.h"
 #include "rules/move_block.h"
 #include "rules/scrambler.h"
@@ -51,7 +50,7 @@ TEST(Pace, FullShuffleOfTheLargestBoardCountsDownVisibly) {
     EXPECT_GE(ms, 500);
     EXPECT_LE(ms, 3000);
     // 900 countdown rewrites over that time: many frames, so the count is seen running.
-    EXPECT_GE(ms * 1000 / cost::kFrameUs, 30);
+    EXPECT_GE(ms * 1000 / Host::kFrameUs, 30);
 }
 
 // The celebration's effect, from the solving move to its question, in both modes.
@@ -81,7 +80,7 @@ TEST(Pace, OptionsScreenIsRewrittenWithinOneFrame) {
     ShowOptions(fixture.game);  // enters the text screen
     const int64_t start = fixture.console.NowUs();
     ShowOptions(fixture.game);
-    EXPECT_LE(fixture.console.NowUs() - start, cost::kFrameUs);
+    EXPECT_LE(fixture.console.NowUs() - start, Host::kFrameUs);
 }
 
 }  // namespace

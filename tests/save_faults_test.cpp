@@ -17,7 +17,7 @@
 #include "file_bytes.h"
 #include "console/key_names.h"
 #include "console/screen_picture.h"
-#include "game/game.h"
+#include "record/game.h"
 #include "game/program.h"
 #include "host/headless/headless_host.h"
 #include "screens/saved_games.h"

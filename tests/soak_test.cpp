@@ -17,7 +17,7 @@
 
 #include "console/key_names.h"
 #include "console/screen_picture.h"
-#include "game/game.h"
+#include "record/game.h"
 #include "game/main_loop.h"
 #include "game/start_up.h"
 #include "host/headless/headless_host.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "console/console.h"
-#include "console/timer_clock.h"
+#include "console/internal/timer_clock.h"
 #include "tests/console_rig.h"
 
 namespace {

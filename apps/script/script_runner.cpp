@@ -18,7 +18,7 @@
 
 #include "console/key_names.h"
 #include "console/screen_picture.h"
-#include "game/game.h"
+#include "record/game.h"
 #include "game/program.h"
 #include "host/headless/headless_host.h"
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "host/directory_files.h"
 
 namespace {
 

@@ -14,9 +14,8 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/operation_costs.h"
 #include "console/screen_picture.h"
-#include "host/files.h"
+#include "host/directory_files.h"
 #include "host/sdl/pc_keyboard.h"
 #include "host/sdl/picture_scaler.h"
 #include "host/sdl/pointer_overlay.h"
@@ -417,7 +416,7 @@ void SdlHost::Advance(Console& console) {
     if (!h.window) return;
     const int64_t now = console.NowUs();
     if (now < h.nextFrameUs) return;
-    h.nextFrameUs = (now / cost::kFrameUs + 1) * cost::kFrameUs;
+    h.nextFrameUs = (now / Host::kFrameUs + 1) * Host::kFrameUs;
     h.Pace(console, now);
     h.Pump(console);
     h.Present(console);
@@ -454,12 +453,12 @@ void SdlHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
         console.SetNowUs(untilUs);
         // The idle time is not the game's time: the clock starts again from here.
         h.offsetUs = h.RealUs() - console.NowUs();
-        h.nextFrameUs = (console.NowUs() / cost::kFrameUs + 1) * cost::kFrameUs;
+        h.nextFrameUs = (console.NowUs() / Host::kFrameUs + 1) * Host::kFrameUs;
         h.MaybeClose(console);
         return;
     }
     const int64_t target = untilUs + h.offsetUs;
-    if (target - h.RealUs() >= kShortWaitUs || now - h.lastPresentUs >= cost::kFrameUs) h.Present(console);
+    if (target - h.RealUs() >= kShortWaitUs || now - h.lastPresentUs >= Host::kFrameUs) h.Present(console);
     if (target - h.RealUs() >= kShortWaitUs) {
         h.WaitUntil(console, target, true);
         console.SetNowUs(std::min(untilUs, std::max(now, h.RealUs() - h.offsetUs)));

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/host.h"
+#include "console/host.h"
 
 // Thrown from Advance or Sleep, once, when the player closed the window or pressed Ctrl+C in the
 // terminal: the program then leaves through the exit screen. Never thrown while a file is open,

@@ -8,8 +8,6 @@
 
 namespace cost {
 
-inline constexpr int64_t kFrameUs = 1'000'000 / 60;  // hosts present at most this often
-
 inline constexpr int64_t kCharacterUs = 20;          // one character cell written
 inline constexpr int64_t kLineEndUs = 10;
 inline constexpr int64_t kCursorMoveUs = 5;

@@ -1,10 +1,9 @@
-// The platform's file services as the console's file layer uses them: byte streams on named files
-// in one directory. Every call answers with a status; the console turns a failure into a run-time
-// error through its error trap.
+// The porting interface's file half: the platform's file services as the console's file layer uses
+// them, byte streams on named files in the game's one directory. Every call answers with a status;
+// the console turns a failure into a run-time error through its error trap.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 enum class FileStatus {
@@ -32,6 +31,3 @@ public:
     virtual FileStatus Rename(const std::string& from, const std::string& to) = 0;
     virtual FileStatus Remove(const std::string& name) = 0;
 };
-
-// Real files in a directory of the machine (POSIX), used by both hosts.
-std::unique_ptr<HostFiles> MakeDirectoryFiles(const std::string& directory);

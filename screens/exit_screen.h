@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "game/game.h"
+#include "record/game.h"
 
 inline constexpr int kExitBoxLines = 23;  // on rows 2 to 24; rows 1 and 25 stay blank
 inline constexpr int kExitBoxWidth = 80;

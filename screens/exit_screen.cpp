@@ -1,6 +1,6 @@
 // The way out of the program: the 80-column box with the game's name and the makers' notices, and
 // the end of the program itself.
-#include "game/exit_screen.h"
+#include "screens/exit_screen.h"
 
 #include <string_view>
 

@@ -1,0 +1,42 @@
+// The porting interface: what the emulated console needs of a platform. A new host (a window, a
+// browser page, the headless host of the tests) implements Host and HostFiles (console/files.h)
+// and nothing else; the console reaches the world only through them.
+//
+// What a host may call on the console in return: GetScreen(), MousePointerVisible(), MouseX() and
+// MouseY() to show it; KeyPress(), SetMousePosition() and SetMouseButton() to deliver input;
+// NowUs() and SetNowUs() to read and move the emulated clock; EmptyPolls() to tell an idle game.
+#pragma once
+
+#include <cstdint>
+
+#include "console/files.h"
+
+class Console;
+
+class Host {
+public:
+    // The presentation period: a host shows the screen at most once per frame of emulated time, and
+    // a keyboard poll that finds nothing lets the host sleep until the next frame.
+    static constexpr int64_t kFrameUs = 1'000'000 / 60;
+
+    virtual ~Host() = default;
+
+    // Emulated time has moved on to console.NowUs() (the console charged the cost of an operation).
+    // The host hands the console every input that has happened by then (Console::KeyPress,
+    // Console::SetMousePosition, Console::SetMouseButton), presents console.GetScreen() at the next
+    // frame boundary when its version changed, and a real-time host keeps emulated time in step with
+    // the real clock. Called very often: it must be cheap when nothing is due.
+    virtual void Advance(Console& console) = 0;
+
+    // The game has nothing to do before emulated time untilUs unless input arrives first: the host
+    // may block until then or until the next input event, and moves the console's clock on with
+    // Console::SetNowUs (never backwards, never past untilUs). pollFoundNothing is true when a
+    // keyboard poll found the buffer empty (the game is idle), false inside a timed wait.
+    virtual void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) = 0;
+
+    // Seconds since midnight, with hundredths, at emulated moment nowUs.
+    virtual double TimeOfDay(int64_t nowUs) = 0;
+
+    // The platform's file services, in the game's current directory.
+    virtual HostFiles& Files() = 0;
+};
