@@ -1,6 +1,8 @@
 // The side panel written once per game when play begins.
 #include "screens/panel.h"
 
+#include <string>
+
 namespace {
 
 constexpr char kAfterMoves[] = "   ";
@@ -20,6 +22,14 @@ void Write(Console& console, const PanelLine& line) {
     console.PrintText(line.text, true);
 }
 
+// The blanks after the move count tidy the row but must never leave it: after a count of four digits
+// or more they no longer fit, and the line-fit rule would carry them to the start of row 3, across
+// the board's top-left block. Only as many as fit before the last column are written.
+void WriteBlanksThatFit(Console& console, const std::string& blanks) {
+    const int room = console.GetScreen().textWidth + 1 - console.CursorColumn();
+    if (room > 0) console.PrintText(blanks.substr(0, static_cast<size_t>(room)), false);
+}
+
 }  // namespace
 
 void DrawPanel(Game& game) {
@@ -29,7 +39,7 @@ void DrawPanel(Game& game) {
     Write(console, {kMovesLabelRow, kMovesLabel});
     console.MoveCursor(kMovesRow, kPanelColumn);
     console.PrintNumber(static_cast<int>(s.moves), false);
-    console.PrintText(kAfterMoves, false);
+    WriteBlanksThatFit(console, kAfterMoves);
     Write(console, {kCorrectLabelRow, kCorrectLabel});
     Write(console, {kCorrectRow, kUnknownCorrect});
     for (const PanelLine& line : kQuitLines) Write(console, line);

@@ -34,6 +34,28 @@ TEST(DrawPanel, LoadedGameShowsItsCountsAtOnce) {
     EXPECT_EQ(PanelRows(rig), Panel(" 57     ", " 13     ", "Mouse or"));
 }
 
+// The blanks after the move count stay on row 2 whatever the count: a long count keeps as many as
+// fit, and the top-left block below the panel's row 2 (row 3, columns 1 to 3) is never painted over.
+TEST(DrawPanel, BlanksAfterTheMoveCountNeverLeaveRow2) {
+    struct Case {
+        int moves;
+        const char* row2;
+    };
+    for (const Case& c : {Case{999, " 999    "}, Case{1000, " 1000   "}, Case{9999, " 9999   "},
+                          Case{10000, " 10000  "}, Case{32767, " 32767  "}}) {
+        SCOPED_TRACE(c.moves);
+        PuzzleRig rig(9);
+        rig.console.DrawBox(0, 16, 23, 23, 4, true);  // stands for the block's pixels there
+        rig.game.state.loadRequested = 1;
+        rig.game.state.moves = static_cast<int16_t>(c.moves);
+        DrawPanel(rig.game);
+        EXPECT_EQ(rig.Text(2, 33, 8), c.row2);
+        for (int y = 16; y <= 23; ++y)
+            for (int x = 0; x <= 23; ++x) ASSERT_EQ(rig.Pixel(x, y), 4) << x << "," << y;
+        EXPECT_EQ(rig.console.CursorRow(), 7);  // the count of a loaded game ended the last write
+    }
+}
+
 // Steering is offered only for a mouse of two buttons or more that is switched on.
 TEST(DrawPanel, MouseLineOnlyForTwoButtonsWithSteeringOn) {
     struct Case {
