@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (arg == "--time") {
-            if (!value(v) || !ParseTimeOfDay(v, options.startTimeOfDay))
+            if (!value(v) || !ParseTimeOfDay(v, options.startHundredths))
                 return Usage("--time expects HH:MM:SS or HH:MM:SS.hh, e.g. --time 09:30:00.25");
         } else if (arg == "--adapter") {
             if (!value(v)) return Usage("--adapter expects ega, cga or none");

@@ -13,6 +13,8 @@
 
 class Console;
 
+inline constexpr int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+
 class Host {
 public:
     // The presentation period: a host shows the screen at most once per frame of emulated time, and
@@ -34,8 +36,10 @@ public:
     // keyboard poll found the buffer empty (the game is idle), false inside a timed wait.
     virtual void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) = 0;
 
-    // Seconds since midnight, with hundredths, at emulated moment nowUs.
-    virtual double TimeOfDay(int64_t nowUs) = 0;
+    // The clock of the day in whole hundredths of a second since midnight (0 to
+    // kHundredthsPerDay - 1) at emulated moment nowUs. Whole numbers, so that every hundredth reaches
+    // the random seed as itself: a real built from seconds + hundredths / 100 can read one low.
+    virtual int32_t TimeOfDayHundredths(int64_t nowUs) = 0;
 
     // The platform's file services, in the game's current directory.
     virtual HostFiles& Files() = 0;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr double kSecondsPerDay = 86'400.0;
 constexpr double kHundredthsPerSecond = 100.0;
 
 // Random fractions are multiples of 2^-24: 24 bits of each value of the generator.
@@ -31,9 +30,8 @@ uint64_t Mix(uint64_t z) {
 
 double Console::TimeOfDaySeconds() {
     // The clock of the operating system counts in hundredths of a second.
-    double hundredths = std::floor(host_.TimeOfDay(nowUs_) * kHundredthsPerSecond);
-    hundredths = std::fmod(hundredths, kSecondsPerDay * kHundredthsPerSecond);
-    if (hundredths < 0) hundredths += kSecondsPerDay * kHundredthsPerSecond;
+    int32_t hundredths = host_.TimeOfDayHundredths(nowUs_) % kHundredthsPerDay;
+    if (hundredths < 0) hundredths += kHundredthsPerDay;
     return hundredths / kHundredthsPerSecond;
 }
 

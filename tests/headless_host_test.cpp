@@ -86,11 +86,11 @@ TEST(StarveTest, TimedWaitsNeverStarve) {
 
 TEST(TimeOfDayTest, RunsOnFromTheStartAndWrapsAtMidnight) {
     HeadlessHost::Options options;
-    options.startTimeOfDay = 86'399.0;
+    options.startHundredths = 8'639'900;
     HeadlessHost host(options);
-    EXPECT_DOUBLE_EQ(host.TimeOfDay(0), 86'399.0);
-    EXPECT_DOUBLE_EQ(host.TimeOfDay(500'000), 86'399.5);
-    EXPECT_DOUBLE_EQ(host.TimeOfDay(2 * kSecondUs), 1.0);
+    EXPECT_EQ(host.TimeOfDayHundredths(0), 8'639'900);
+    EXPECT_EQ(host.TimeOfDayHundredths(500'000), 8'639'950);
+    EXPECT_EQ(host.TimeOfDayHundredths(2 * kSecondUs), 100);
 }
 
 struct HostFilesRig : ConsoleRig {

@@ -78,25 +78,46 @@ TEST(SeedRandomTest, SameSeedRepeatsAndDifferentSeedsDiffer) {
     EXPECT_NE(Sequence(0.0), Sequence(86399.99f));
 }
 
-TEST(TimeOfDayTest, WholeHundredthsOfTheHostClockKeptExactly) {
+// The clock runs on from the start in whole hundredths, and wraps at midnight.
+TEST(TimeOfDayTest, RunsOnInWholeHundredths) {
     const struct {
-        double start;
+        int32_t start;
         int64_t nowUs;
         double seconds;
     } cases[] = {
-        {43200.0, 0, 43200.0},
-        {43200.0, 1'234'567, 43201.23},
-        {86399.5, 1'000'000, 0.5},
-        {0.0, 86'399'999'999, 86399.99},
+        {4'320'000, 0, 43200.0},
+        {4'320'000, 1'234'567, 43201.23},
+        {4'320'000, 9'999, 43200.0},
+        {8'639'950, 1'000'000, 0.5},
+        {0, 86'399'999'999, 86399.99},
     };
     for (const auto& c : cases) {
         HeadlessHost::Options options;
-        options.startTimeOfDay = c.start;
+        options.startHundredths = c.start;
         ConsoleRig rig({}, options);
         rig.console.SetNowUs(c.nowUs);
-        const double seconds = rig.console.TimeOfDaySeconds();
-        EXPECT_EQ(seconds, c.seconds) << c.nowUs;
-        EXPECT_LT(seconds, 86400.0);
+        EXPECT_EQ(rig.console.TimeOfDaySeconds(), c.seconds) << c.nowUs;
+    }
+}
+
+// Every hundredth of the clock reaches the seed as itself: the seed the game takes (the time of day
+// in single precision) is a different number for each, and reads back as that hundredth. A clock
+// read as seconds + hundredths / 100 and taken back with a floor read 0.29 as 0.28, so two games
+// set up a hundredth apart got the same shuffle.
+TEST(TimeOfDayTest, EveryHundredthGivesItsOwnSeed) {
+    for (const int32_t first : {0, 2'900, 4'320'000, 6'553'500, kHundredthsPerDay - 400}) {
+        std::set<float> seeds;
+        for (int32_t h = first; h < first + 400; ++h) {
+            HeadlessHost::Options options;
+            options.startHundredths = h;
+            ConsoleRig rig({}, options);
+            const double seconds = rig.console.TimeOfDaySeconds();
+            const auto seed = static_cast<float>(seconds);
+            ASSERT_EQ(std::lround(static_cast<double>(seed) * 100.0), h);
+            ASSERT_LT(seconds, 86400.0);
+            seeds.insert(seed);
+        }
+        EXPECT_EQ(seeds.size(), 400u) << "from " << first;
     }
 }
 

@@ -122,7 +122,7 @@ private:
 class ProgramRun {
 public:
     explicit ProgramRun(const fs::path& directory)
-        : host(HeadlessHost::Options{12 * 3600.0, directory.string(), 600'000'000}),
+        : host(HeadlessHost::Options{12 * 3600 * 100, directory.string(), 600'000'000}),
           console(host, Console::Settings{}),
           game(console) {}
 

@@ -31,7 +31,7 @@ class SavedGames : public ::testing::Test {
 protected:
     SavedGames()
         : directory(MakeDirectory()),
-          fixture({}, HeadlessHost::Options{12 * 3600.0, directory.string(), 600'000'000}) {
+          fixture({}, HeadlessHost::Options{12 * 3600 * 100, directory.string(), 600'000'000}) {
         game.console.ArmErrorTrap([this] { FileErrorHandler(game); });
     }
     ~SavedGames() override { fs::remove_all(directory); }
@@ -105,7 +105,7 @@ TEST_F(SavedGames, LoadRestoresWhatWasSavedAndShowsTheTitleLine) {
     const GameState saved = game.state;
     const auto savedBoard = game.Board;
 
-    GameFixture other({}, HeadlessHost::Options{12 * 3600.0, directory.string(), 600'000'000});
+    GameFixture other({}, HeadlessHost::Options{12 * 3600 * 100, directory.string(), 600'000'000});
     Game& fresh = other.game;
     fresh.console.ArmErrorTrap([&fresh] { FileErrorHandler(fresh); });
     LoadGame(fresh, "C");

@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 
 // The short run of every test pass; `make soak` asks for a million.
 constexpr uint64_t kShortRunEvents = 15'000;
-constexpr double kSecondsPerDay = 86'400.0;
 constexpr int kDriverMaxX = 639, kDriverMaxY = 199;
 
 struct SoakRecord {
@@ -119,7 +118,7 @@ private:
     void RunOneProgram() {
         HeadlessHost::Options options;
         // Some programs start a moment before midnight, when the time of day runs over.
-        options.startTimeOfDay = Chance(10) ? kSecondsPerDay - Uniform(0.0, 2.0) : Uniform(0.0, kSecondsPerDay);
+        options.startHundredths = Chance(10) ? kHundredthsPerDay - 1 - Pick(200) : Pick(kHundredthsPerDay);
         options.directory = directory_.string();
         Console::Settings settings;
         // Every so many programs the machine has no graphics at all, so that even a short run meets one.

@@ -255,7 +255,7 @@ private:
 
 }  // namespace
 
-bool ParseTimeOfDay(const std::string& text, double& seconds) {
+bool ParseTimeOfDay(const std::string& text, int32_t& clock) {
     int h = 0, m = 0, s = 0, hundredths = 0;
     char c1 = 0, c2 = 0;
     std::istringstream in(text);
@@ -270,7 +270,7 @@ bool ParseTimeOfDay(const std::string& text, double& seconds) {
     for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
     if (h > 23 || m > 59 || s > 59) return false;
-    seconds = (h * 60 + m) * 60 + s + hundredths / 100.0;
+    clock = ((h * 60 + m) * 60 + s) * 100 + hundredths;
     return true;
 }
 
@@ -289,7 +289,7 @@ int RunScript(const std::string& scriptName, std::istream& script, const ScriptO
     }
 
     HeadlessHost::Options hostOptions;
-    hostOptions.startTimeOfDay = options.startTimeOfDay;
+    hostOptions.startHundredths = options.startHundredths;
     hostOptions.directory = options.directory;
     HeadlessHost host(hostOptions);
     Console console(host, Console::Settings{options.adapter, options.mouseButtons});

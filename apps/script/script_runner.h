@@ -8,7 +8,7 @@
 #include "console/console.h"
 
 struct ScriptOptions {
-    double startTimeOfDay = 12 * 3600.0;  // seconds since midnight when the program starts
+    int32_t startHundredths = 12 * 3600 * 100;  // the clock of the day when the program starts
     Adapter adapter = Adapter::Ega;
     int mouseButtons = 2;
     std::string directory = ".";  // the game's current directory
@@ -19,7 +19,7 @@ inline constexpr int kScriptError = 2;
 inline constexpr int kScriptRanOut = 3;
 
 // "HH:MM:SS" or "HH:MM:SS.hh" as seconds since midnight; false when it is not a time of day.
-bool ParseTimeOfDay(const std::string& text, double& seconds);
+bool ParseTimeOfDay(const std::string& text, int32_t& hundredths);
 
 // Runs the script (named scriptName in messages) against a fresh game. Output of `screen -` and
 // `state -`, and the final text screen when the game ends, go to out; a script error goes to err

@@ -3,7 +3,6 @@
 #include "host/headless/headless_host.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "console/console.h"
@@ -11,8 +10,6 @@
 
 namespace {
 
-constexpr double kSecondsPerDay = 86'400.0;
-constexpr double kMicrosPerSecond = 1e6;
 
 // The directory's files with the faults a test asked for. Each kind of call is counted from 1, so
 // a test can fail exactly the call it means; the disk fills once its free bytes are written.
@@ -150,10 +147,10 @@ void HeadlessHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothin
     }
 }
 
-double HeadlessHost::TimeOfDay(int64_t nowUs) {
-    const double seconds = impl_->options.startTimeOfDay + static_cast<double>(nowUs) / kMicrosPerSecond;
-    const double inDay = std::fmod(seconds, kSecondsPerDay);
-    return inDay < 0 ? inDay + kSecondsPerDay : inDay;
+int32_t HeadlessHost::TimeOfDayHundredths(int64_t nowUs) {
+    constexpr int64_t kMicrosPerHundredth = 10'000;
+    const int64_t hundredths = impl_->options.startHundredths + nowUs / kMicrosPerHundredth;
+    return static_cast<int32_t>(((hundredths % kHundredthsPerDay) + kHundredthsPerDay) % kHundredthsPerDay);
 }
 
 HostFiles& HeadlessHost::Files() {

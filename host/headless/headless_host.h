@@ -27,7 +27,7 @@ struct FileFaults {
 class HeadlessHost : public Host {
 public:
     struct Options {
-        double startTimeOfDay = 12 * 3600.0;  // seconds since midnight when the program starts
+        int32_t startHundredths = 12 * 3600 * 100;  // the clock of the day when the program starts
         std::string directory = ".";          // the game's current directory
         // An idle game with nothing scheduled is a stuck test: after this much emulated time of
         // empty polls with no action due, Sleep throws HostStarved.
@@ -52,7 +52,7 @@ public:
     // Host
     void Advance(Console& console) override;
     void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) override;
-    double TimeOfDay(int64_t nowUs) override;
+    int32_t TimeOfDayHundredths(int64_t nowUs) override;
     HostFiles& Files() override;
 
 private:

@@ -469,13 +469,13 @@ void SdlHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
     h.MaybeClose(console);
 }
 
-double SdlHost::TimeOfDay(int64_t) {
+int32_t SdlHost::TimeOfDayHundredths(int64_t) {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     tm local{};
     localtime_r(&ts.tv_sec, &local);
-    const int hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + hundredths / 100.0;
+    const auto hundredths = static_cast<int32_t>(ts.tv_nsec / 10'000'000);
+    return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + hundredths;
 }
 
 HostFiles& SdlHost::Files() { return *impl_->files; }

@@ -25,7 +25,7 @@ public:
     // Host
     void Advance(Console& console) override;
     void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) override;
-    double TimeOfDay(int64_t nowUs) override;
+    int32_t TimeOfDayHundredths(int64_t nowUs) override;
     HostFiles& Files() override;
 
     struct Impl;
