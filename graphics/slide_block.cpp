@@ -2,8 +2,6 @@
 // lines, which are frame, so the vacated cell ends up looking exactly like the blank.
 #include "graphics/slide_block.h"
 
-#include "rules/move_block.h"
-
 namespace {
 
 // One placement per position from start to end, both ends included; the bounds and step are
@@ -19,18 +17,18 @@ void Slide(int16_t start, int16_t end, int16_t step, Place place) {
 
 }  // namespace
 
-void SlideBlock(Game& game, int slideAxis) {
+void SlideBlock(Game& game, SlideAxis slideAxis) {
     const GameState& s = game.state;
     Console& console = game.console;
     if (s.mouseButtons > 0 && s.mouseOn != 0) console.MouseHide();
 
     const int16_t k = game.Board[s.blankCol][s.blankRow];
     const int16_t step = s.slideStep;
-    if (slideAxis == kVerticalSlide) {
+    if (slideAxis == SlideAxis::Vertical) {
         const int16_t x = game.CellX[s.blankCol];
         Slide(game.CellY[s.blankRow], game.CellY[s.prevBlankRow], step,
               [&](int16_t y) { console.PlaceImage(x, y, game.TileImages, k); });
-    } else if (slideAxis == kHorizontalSlide) {
+    } else if (slideAxis == SlideAxis::Horizontal) {
         const int16_t y = game.CellY[s.blankRow];
         Slide(game.CellX[s.blankCol], game.CellX[s.prevBlankCol], step,
               [&](int16_t x) { console.PlaceImage(x, y, game.TileImages, k); });

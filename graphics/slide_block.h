@@ -4,5 +4,7 @@
 
 #include "record/game.h"
 
-// slideAxis: 0 vertical, 1 horizontal, 2 nothing moves.
-void SlideBlock(Game& game, int slideAxis);
+// Which way the moving block travels, as MoveBlock tells it.
+enum class SlideAxis { Vertical = 0, Horizontal = 1, None = 2 };
+
+void SlideBlock(Game& game, SlideAxis slideAxis);

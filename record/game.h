@@ -47,9 +47,6 @@ struct GameState {
     int16_t mouseRight = 0;
 };
 
-struct Game;
-void Celebrate(Game& game);
-
 struct Game {
     explicit Game(Console& console) : console(console) {}
 
@@ -59,8 +56,4 @@ struct Game {
     std::array<int16_t, 10> CellX{};                  // pixel x of column k's left edge, k = 1..9
     std::array<int16_t, 10> CellY{};                  // pixel y of row k's top edge
     ImageStore TileImages{};                          // slot k holds the picture of tile k
-
-    // What a counted move that leaves nothing misplaced starts: the celebration. Tests of the
-    // moves put a recorder here.
-    void (*celebrate)(Game&) = Celebrate;
 };

@@ -23,8 +23,8 @@ void SteerByMouse(Game& game) {
     auto inColumn = [&] { return left() < x && x < left() + kSteerCellWidthPx; };
     auto inRow = [&] { return top() < y && y < top() + kSteerCellHeightPx; };
 
-    if (inColumn() && y > top() + kSteerCellHeightPx) MoveBlock(game, "H");
-    if (inColumn() && y < top()) MoveBlock(game, "P");
-    if (inRow() && x > left() + kSteerCellWidthPx) MoveBlock(game, "K");
-    if (inRow() && x < left()) MoveBlock(game, "M");
+    if (inColumn() && y > top() + kSteerCellHeightPx) MoveBlock(game, std::string(1, kUpLetter));
+    if (inColumn() && y < top()) MoveBlock(game, std::string(1, kDownLetter));
+    if (inRow() && x > left() + kSteerCellWidthPx) MoveBlock(game, std::string(1, kLeftLetter));
+    if (inRow() && x < left()) MoveBlock(game, std::string(1, kRightLetter));
 }

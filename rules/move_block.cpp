@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "graphics/slide_block.h"
+#include "rules/celebrate.h"
 #include "screens/panel.h"
 
 namespace {
@@ -61,30 +62,30 @@ void MoveBlock(Game& game, std::string key) {
 
     s.prevBlankCol = s.blankCol;
     s.prevBlankRow = s.blankRow;
-    int slideAxis = kNoSlide;
+    SlideAxis slideAxis = SlideAxis::None;
 
     if (letter == kUpLetter) {
         if (s.blankRow < n) {
             ++s.blankRow;
-            slideAxis = kVerticalSlide;
+            slideAxis = SlideAxis::Vertical;
             s.slideStep = -kSlidePx;
         }
     } else if (letter == kDownLetter) {
         if (s.blankRow > 1) {
             --s.blankRow;
-            slideAxis = kVerticalSlide;
+            slideAxis = SlideAxis::Vertical;
             s.slideStep = kSlidePx;
         }
     } else if (letter == kLeftLetter) {
         if (s.blankCol < n) {
             ++s.blankCol;
-            slideAxis = kHorizontalSlide;
+            slideAxis = SlideAxis::Horizontal;
             s.slideStep = -kSlidePx;
         }
     } else if (letter == kRightLetter) {
         if (s.blankCol > 1) {
             --s.blankCol;
-            slideAxis = kHorizontalSlide;
+            slideAxis = SlideAxis::Horizontal;
             s.slideStep = kSlidePx;
         }
     }
@@ -98,8 +99,8 @@ void MoveBlock(Game& game, std::string key) {
     game.Board[s.blankCol][s.blankRow] = static_cast<int16_t>(n * n);
 
     if (s.setupPending == 0 && s.animate != 0) {
-        if (slideAxis != kNoSlide && s.moves < kMostMoves) ++s.moves;
+        if (slideAxis != SlideAxis::None && s.moves < kMostMoves) ++s.moves;
         RewriteCounts(game);
-        if (s.misplaced == 0) game.celebrate(game);
+        if (s.misplaced == 0) Celebrate(game);
     }
 }

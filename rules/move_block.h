@@ -12,11 +12,6 @@ inline constexpr char kDownLetter = 'P';
 inline constexpr char kLeftLetter = 'K';
 inline constexpr char kRightLetter = 'M';
 
-// What SlideBlock is told about the move.
-inline constexpr int kVerticalSlide = 0;
-inline constexpr int kHorizontalSlide = 1;
-inline constexpr int kNoSlide = 2;
-
 // Only the last character of key counts. Silent while animate is 0; shown but not counted while
 // setupPending is 1; counted, panel rewritten and a solved board celebrated otherwise.
 void MoveBlock(Game& game, std::string key);

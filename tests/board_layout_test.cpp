@@ -158,8 +158,8 @@ TEST(SlideBlock, PointerHiddenFirstWheneverTheMouseIsInUse) {
         bool hidden;
     };
     for (const Case& c : {Case{2, 1, true}, Case{1, 1, true}, Case{2, 0, false}}) {
-        for (int axis : {kVerticalSlide, kNoSlide}) {
-            SCOPED_TRACE(testing::Message() << c.buttons << " buttons, steering " << c.mouseOn << ", axis " << axis);
+        for (SlideAxis axis : {SlideAxis::Vertical, SlideAxis::None}) {
+            SCOPED_TRACE(testing::Message() << c.buttons << " buttons, steering " << c.mouseOn << ", axis " << static_cast<int>(axis));
             PuzzleRig rig(3, 7, 0, {Adapter::Ega, c.buttons});
             rig.game.state.mouseOn = static_cast<int16_t>(c.mouseOn);
             rig.console.MouseReset();

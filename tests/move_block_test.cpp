@@ -42,9 +42,10 @@ TEST(MoveBlockModes, SilentDrawsNothingShownCountsNothingPlayDoesEverything) {
         EXPECT_EQ(rig.game.state.blankCol, 3);
         EXPECT_EQ(rig.game.state.blankRow, 3);
         EXPECT_EQ(rig.console.GetScreen().pixels != before, m.drawn);
-        EXPECT_EQ(rig.game.state.moves, m.counted ? 1 : 0);
+        // A counted move solves the board and is celebrated; the N that answers it zeroes the count.
+        EXPECT_EQ(rig.celebrations, m.counted ? std::vector<int>{1} : std::vector<int>{});
+        EXPECT_EQ(rig.game.state.moves, 0);
         EXPECT_EQ(rig.game.state.misplaced, m.counted ? 0 : kSentinel);
-        EXPECT_EQ(Celebrations(), m.counted ? 1 : 0);
         EXPECT_EQ(rig.Text(1, 33, 8), m.counted ? "Moves   " : "        ");
         EXPECT_EQ(rig.Text(2, 33, 8), m.counted ? " 1      " : "        ");
         EXPECT_EQ(rig.Text(5, 33, 8), m.counted ? "Correct " : "        ");
@@ -85,7 +86,7 @@ TEST(MoveBlockDuringPlay, BlockedMoveStillRewritesPanel) {
         EXPECT_EQ(rig.Text(1, 33, 8), "Moves   ");
         EXPECT_EQ(rig.Text(2, 33, 8), " 57     ");
         EXPECT_EQ(rig.Text(6, 33, 8), " " + std::to_string(b.correct) + "      ");
-        EXPECT_EQ(Celebrations(), 0);
+        EXPECT_TRUE(rig.celebrations.empty());
     }
 }
 
@@ -118,13 +119,15 @@ TEST(MoveBlockDuringPlay, CorrectCountsCellsHoldingTheirOwnTile) {
 TEST(MoveBlockDuringPlay, SolvedBoardCelebratesOnFirstKeyThatMovesNothing) {
     struct Case {
         char letter;
-        int celebrations, moves;
+        std::vector<int> celebrations;  // the moves each finished with
+        int moves;
     };
-    for (const Case& c : {Case{kUpLetter, 1, 0}, Case{kLeftLetter, 1, 0}, Case{kDownLetter, 0, 1}}) {
+    const Case cases[] = {{kUpLetter, {0}, 0}, {kLeftLetter, {0}, 0}, {kDownLetter, {}, 1}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.letter);
         PuzzleRig rig(2);
         MoveBlock(rig.game, std::string(1, c.letter));
-        EXPECT_EQ(Celebrations(), c.celebrations);
+        EXPECT_EQ(rig.celebrations, c.celebrations);
         EXPECT_EQ(rig.game.state.moves, c.moves);
     }
 }

@@ -40,7 +40,7 @@ TEST(OpeningFlourish, ScriptedMovesLeaveTheBoardOfEachSize) {
         EXPECT_EQ(s.animate, 0);
         EXPECT_EQ(s.moves, 42);
         EXPECT_EQ(s.misplaced, 7);
-        EXPECT_EQ(Celebrations(), 0);
+        EXPECT_TRUE(rig.celebrations.empty());
         EXPECT_EQ(rig.Text(1, 33, 8), "        ");
         EXPECT_EQ(rig.Text(6, 33, 8), "        ");
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "puzzle_rig.h"
+#include "rules/celebrate.h"
 #include "rules/move_block.h"
 #include "rules/scrambler.h"
 #include "screens/options.h"

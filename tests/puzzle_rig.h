@@ -1,7 +1,7 @@
 // A small puzzle on a fresh headless console for the tests of the moves, the shuffle, the blocks,
 // the board and the panel: the board filled from rows of numbers and read back the same way, the
-// screen read back as text, a recorder in place of the celebration, and the random numbers a
-// procedure used counted against a second console seeded alike.
+// screen read back as text, every celebration answered with N as a player would, and the random
+// numbers a procedure used counted against a second console seeded alike.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,12 +16,6 @@
 #include "graphics/tile_maker.h"
 
 using BoardRows = std::vector<std::vector<int>>;
-
-inline int& Celebrations() {
-    static int count = 0;
-    return count;
-}
-inline void RecordCelebration(Game&) { ++Celebrations(); }
 
 struct PuzzleRig {
     static constexpr double kSeed = 4711;
@@ -39,8 +33,7 @@ struct PuzzleRig {
         s.egaAvailable = 1;
         s.mouseButtons = static_cast<int16_t>(settings.mouseButtons);
         s.mouseOn = settings.mouseButtons > 0 ? 1 : 0;
-        game.celebrate = RecordCelebration;
-        Celebrations() = 0;
+        AnswerCelebrations();
         console.SeedRandom(kSeed);
         console.SetScreenMode(mode);
         LayOutCells(game);
@@ -103,6 +96,18 @@ struct PuzzleRig {
 
     void Reseed() { console.SeedRandom(kSeed); }
 
+    // The celebration is the one question these procedures ask: when a key poll finds nothing and
+    // the question stands on row 24, the moves the celebration finished with are noted and N
+    // starts a new game. Any other idle poll goes unanswered, and the host reports the game starved.
+    void AnswerCelebrations() {
+        fixture.host.OnIdle([this](Console& c) {
+            if (Text(24, 1, 31) != "Esc. to exit or N for new game!") return;
+            celebrations.push_back(game.state.moves);
+            c.KeyPress(KeyStroke{true, 'n', kNScan});
+            AnswerCelebrations();
+        });
+    }
+
     // How many random numbers the game has drawn since the last Reseed.
     int RandomDrawsUsed() {
         GameFixture reference;
@@ -126,8 +131,11 @@ struct PuzzleRig {
         });
     }
 
+    static constexpr uint8_t kNScan = 49;
+
     GameFixture fixture;
     Game& game;
     Console& console;
     std::function<void()> watcher;
+    std::vector<int> celebrations;  // the moves each celebration finished with, in order
 };

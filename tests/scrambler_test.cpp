@@ -118,7 +118,7 @@ TEST(ScrambleBoard, EndsClearedDrawnAndReadyToCount) {
     EXPECT_EQ(rig.Text(23, 1, 40), std::string(40, ' '));
     EXPECT_EQ(rig.Text(1, 33, 5), "Moves");
     EXPECT_EQ(rig.Text(6, 33, 3), " ? ");
-    EXPECT_EQ(Celebrations(), 0);
+    EXPECT_TRUE(rig.celebrations.empty());
 }
 
 // A level from a saved file outside 1..10 would otherwise make the walk endless or wrong.

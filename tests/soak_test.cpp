@@ -81,11 +81,12 @@ std::string BoardFault(const Game& game) {
     return "";
 }
 
-void CheckedCelebrate(Game& game) {
-    if (!Solved(game)) throw SoakFault{"a celebration of a board that is not solved"};
-    if (game.state.setupPending != 0 || game.state.animate != 1) throw SoakFault{"a celebration outside play"};
-    ++gRecord->celebrations;
-    Celebrate(game);
+// The celebration's question, with the cursor just after it on row 24.
+bool CelebrationAsks(const Console& c) {
+    constexpr const char* kQuestion = "Esc. to exit or N for new game!";
+    const int end = 1 + static_cast<int>(std::char_traits<char>::length(kQuestion));
+    return c.GetScreen().mode != 0 && c.CursorRow() == 24 && c.CursorColumn() == end &&
+           ScreenText(c.GetScreen())[23].rfind(kQuestion, 0) == 0;
 }
 
 std::vector<KeyStroke> Strokes(std::initializer_list<const char*> names) {
@@ -131,7 +132,8 @@ private:
         HeadlessHost host(options);
         Console console(host, settings);
         Game game(console);
-        game.celebrate = CheckedCelebrate;
+        game_ = &game;
+        celebrationAsked_ = false;
         ++record_.programs;
         SpoilASlot();
         ScheduleNextEvent(host, console);
@@ -152,6 +154,7 @@ private:
                 pendingBefore = game.state.setupPending;
             }
         } catch (const ProgramEnded& ended) {
+            game_ = nullptr;
             if (settings.adapter == Adapter::None) {
                 if (ended.status == 0) throw SoakFault{"a program without graphics ended with status 0"};
                 ++record_.withoutGraphics;
@@ -175,9 +178,19 @@ private:
         });
     }
 
-    // Which screen the event found; row 23 is read back only now and then, as that is dear.
+    // Which screen the event found; row 23 is read back only now and then, as that is dear. Only a
+    // key ends the celebration's question, and every key comes from an event that looks first, so
+    // every celebration is seen here while it asks, and its board checked. The question stays on
+    // the screen after its answer until the next game clears it: that is the same celebration.
     void Look(const Console& c) {
         const Screen& screen = c.GetScreen();
+        const bool asks = CelebrationAsks(c);
+        if (asks && !celebrationAsked_) {
+            if (!Solved(*game_)) throw SoakFault{"a celebration of a board that is not solved"};
+            if (game_->state.setupPending != 0 || game_->state.animate != 1) throw SoakFault{"a celebration outside play"};
+            ++record_.celebrations;
+        }
+        celebrationAsked_ = asks;
         if (screen.mode == 0 && screen.textWidth == 40) ++record_.optionsEvents;
         if (c.HandlerRunning()) ++record_.errorSightings;
         if (screen.mode == 0 || !Chance(3)) return;
@@ -246,6 +259,8 @@ private:
     fs::path directory_;
     uint64_t target_ = 0;
     SoakRecord record_;
+    Game* game_ = nullptr;          // the program now running
+    bool celebrationAsked_ = false; // when the last event looked
     bool afterEsc_ = false;
     const std::vector<KeyStroke> arrows_ = Strokes({"Up", "Down", "Left", "Right"});
     const KeyStroke esc_ = Strokes({"Esc"}).front();
