@@ -5,18 +5,7 @@
 #include "console/console.h"
 #include "console/internal/operation_costs.h"
 #include "console/host.h"
-
-namespace {
-
-// The keys without a character that the keyboard services report; any other one (Ctrl-Break,
-// which leaves scan code 0, among them) is taken from the buffer and reads as no key.
-bool ReportedScanCode(uint8_t scan) {
-    return scan == 3 || scan == 15 || (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) ||
-           (scan >= 44 && scan <= 50) || (scan >= 59 && scan <= 68) || scan == 71 || scan == 72 ||
-           scan == 73 || scan == 75 || scan == 77 || (scan >= 79 && scan <= 140);
-}
-
-}  // namespace
+#include "console/scan_codes.h"
 
 std::string Console::PollKey() {
     Charge(cost::kKeyPollUs);
@@ -28,7 +17,7 @@ std::string Console::PollKey() {
     }
     std::string key = std::move(keys_.front());
     keys_.pop_front();
-    if (key.size() == 2 && !ReportedScanCode(static_cast<uint8_t>(key[1]))) return {};
+    if (key.size() == 2 && !scan::Reported(static_cast<uint8_t>(key[1]))) return {};
     return key;
 }
 

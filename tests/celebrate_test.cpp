@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_names.h"
+#include "apps/script/key_names.h"
 #include "console/screen_picture.h"
 #include "game_fixture.h"
 #include "rules/celebrate.h"

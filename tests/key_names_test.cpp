@@ -1,6 +1,6 @@
 // PC keys by name: what the keyboard buffer receives for the names scripts and tests write,
 // including the combinations the PC keyboard gives nothing for.
-#include "console/key_names.h"
+#include "apps/script/key_names.h"
 
 #include <gtest/gtest.h>
 

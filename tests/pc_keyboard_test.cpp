@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "console/console.h"
+#include "host/headless/headless_host.h"
+
 namespace {
 
 using pc_keyboard::Kind;
@@ -102,13 +107,28 @@ TEST(PcKeyboard, CtrlLetterFollowsTheLayoutButScanFollowsThePosition) {
     EXPECT_EQ(t.stroke.scan, 16);
 }
 
-TEST(PcKeyboard, EveryDeliveredStrokeWithoutCharacterHasAScanTheGameCanRead) {
+// The window hands the console a key without a character exactly when the console's keyboard
+// would report it to the game; any other comes as a key-down alone.
+TEST(PcKeyboard, KeysWithoutCharacterAreThoseTheConsoleReports) {
+    HeadlessHost host({});
+    Console console(host, {});
+    for (int code = 0; code < 256; ++code) {
+        console.KeyPress(KeyStroke{true, 0, static_cast<uint8_t>(code)});
+        const bool reported = console.PollKey() == std::string{'\0', static_cast<char>(code)};
+        EXPECT_EQ(pc_keyboard::Extended(code).kind == Kind::Stroke, reported) << "scan " << code;
+    }
+}
+
+TEST(PcKeyboard, EveryStrokeWithoutCharacterReachesTheGame) {
+    HeadlessHost host({});
+    Console console(host, {});
     const Modifiers all[] = {kNone, kShift, kCtrl, kAlt, kNum, kNumShift, kCtrlAlt};
     for (int key = 0; key < 256; ++key) {
         for (const Modifiers& m : all) {
             const pc_keyboard::Translation t = pc_keyboard::Translate(key, m);
             if (t.kind != Kind::Stroke || t.stroke.character != 0) continue;
-            EXPECT_TRUE(pc_keyboard::IsDeliveredScan(t.stroke.scan))
+            console.KeyPress(t.stroke);
+            EXPECT_EQ(console.PollKey(), (std::string{'\0', static_cast<char>(t.stroke.scan)}))
                 << "key " << key << " scan " << int(t.stroke.scan);
         }
     }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "file_bytes.h"
-#include "console/key_names.h"
+#include "apps/script/key_names.h"
 #include "console/screen_picture.h"
 #include "record/game.h"
 #include "game/program.h"

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/key_names.h"
+#include "apps/script/key_names.h"
 #include "console/screen_picture.h"
 #include "record/game.h"
 #include "game/program.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/scan_codes.h"
 
 namespace pc_keyboard {
 
@@ -49,11 +50,8 @@ inline constexpr int kCapsLock = 57, kScrollLock = 71, kNumLock = 83;
 // The PC scan code of each USB usage of the typing keys, 0 where the PC has no such key.
 inline constexpr std::array<uint8_t, 101> kTypingScan = [] {
     std::array<uint8_t, 101> s{};
-    // Letters A..Z in usage order.
-    const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    for (int i = 0; i < 26; ++i) s[usage::kA + i] = letters[i];
+    // Letters A..Z come in alphabetical usage order.
+    for (int i = 0; i < 26; ++i) s[usage::kA + i] = scan::kLetters[i];
     // The digit row runs 1..9 then 0, with scan codes 2..11.
     for (int i = 0; i < 10; ++i) s[usage::k1 + i] = static_cast<uint8_t>(2 + i);
     s[usage::kSpace] = 0x39;
@@ -96,38 +94,24 @@ inline constexpr std::array<CursorKey, 11> kCursorKeys = {{
     {usage::kDelete, usage::kKpPeriod, 83, 0, '.'},
 }};
 
-// The scan codes a key without a character may give; any other is consumed as nothing.
-inline constexpr bool IsDeliveredScan(int scan) {
-    return scan == 3 || scan == 15 || (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) ||
-           (scan >= 44 && scan <= 50) || (scan >= 59 && scan <= 68) ||
-           (scan >= 71 && scan <= 83 && scan != 74 && scan != 76 && scan != 78) ||
-           (scan >= 84 && scan <= 140);
-}
-
 inline constexpr Translation Stroke(uint8_t character, uint8_t scan) {
     return {Kind::Stroke, KeyStroke{true, character, scan}};
 }
 
-// A key without a character: delivered when its scan code is one the keyboard gives, else a
+// A key without a character: delivered when its scan code is one the BIOS read reports, else a
 // key-down alone.
-inline constexpr Translation Extended(int scan) {
-    if (scan == 0 || !IsDeliveredScan(scan)) return {};
-    return Stroke(0, static_cast<uint8_t>(scan));
+inline constexpr Translation Extended(int code) {
+    if (!scan::Reported(code)) return {};
+    return Stroke(0, static_cast<uint8_t>(code));
 }
 
 // Priority as on the PC: Alt, then Ctrl, then Shift. letter is the key's letter in the
 // current layout ('a'..'z'), or 0 to take the letter from the key's position.
 inline constexpr Translation Translate(int key, Modifiers m, char letter = 0) {
     using namespace usage;
-    // Function keys: F1..F10 count up from 59, 84, 94, 104; F11 and F12 from 133.
-    if (key >= kF1 && key <= kF10) {
-        const int n = key - kF1;
-        return Extended((m.alt ? 104 : m.ctrl ? 94 : m.shift ? 84 : 59) + n);
-    }
-    if (key == kF11 || key == kF12) {
-        const int n = key - kF11;
-        return Extended((m.alt ? 139 : m.ctrl ? 137 : m.shift ? 135 : 133) + n);
-    }
+    const int row = m.alt ? scan::kWithAlt : m.ctrl ? scan::kWithCtrl : m.shift ? scan::kWithShift : scan::kAlone;
+    if (key >= kF1 && key <= kF10) return Extended(scan::kF1Row[row] + (key - kF1));
+    if (key == kF11 || key == kF12) return Extended(scan::kF11Row[row] + (key - kF11));
     for (const CursorKey& c : kCursorKeys) {
         if (key == c.keypad && !m.alt && !m.ctrl && (m.numLock != m.shift)) {
             return Stroke(static_cast<uint8_t>(c.digit), c.scan);

@@ -7,16 +7,18 @@
 // enters the buffer, just as on the PC. F11 and F12 are the exception the game itself knows: they
 // give their extended codes (133 to 140).
 // With several modifiers the PC keyboard lets Alt win over Ctrl, and Ctrl over Shift.
-#include "console/key_names.h"
+#include "apps/script/key_names.h"
 
 #include <array>
 #include <cctype>
 #include <optional>
 #include <string>
 
+#include "console/scan_codes.h"
+
 namespace {
 
-enum Modifier { kNone, kShift, kCtrl, kAlt };
+enum Modifier { kNone = scan::kAlone, kShift = scan::kWithShift, kCtrl = scan::kWithCtrl, kAlt = scan::kWithAlt };
 
 // One key's buffer entry, if it has one.
 struct Entry {
@@ -55,13 +57,9 @@ constexpr NamedKey kNamedKeys[] = {
     {"PgDn", {Give(0, scan::kPgDn), Give(0, scan::kPgDn), Give(0, 118), kNothing}},
     {"Ins", {Give(0, scan::kIns), Give(0, scan::kIns), kNothing, kNothing}},
     {"Del", {Give(0, scan::kDel), Give(0, scan::kDel), kNothing, kNothing}},
-    {"F11", {Give(0, scan::kF11), Give(0, 135), Give(0, 137), Give(0, 139)}},
-    {"F12", {Give(0, scan::kF12), Give(0, 136), Give(0, 138), Give(0, 140)}},
 };
 
-// F1 to F10 run in four rows of ten scan codes: alone, with Shift, with Ctrl, with Alt.
-constexpr int kFunctionKeys = 10;
-constexpr std::array<int, 4> kFunctionKeyBase = {scan::kF1, 84, 94, 104};
+constexpr int kFunctionKeys = 12;
 
 // A key of the typing block: its two characters, its scan code, the character Ctrl gives (or -1)
 // and the scan code Alt gives (or -1). Letters are built from their scan codes below.
@@ -83,10 +81,6 @@ constexpr TypingKey kTypingKeys[] = {
     {',', '<', 51, -1, -1},  {'.', '>', 52, -1, -1},  {'/', '?', 53, -1, -1},
 };
 
-// The scan codes of the letter keys a to z, by their place on the keyboard.
-constexpr std::array<uint8_t, 26> kLetterScans = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 bool SameName(const std::string& a, const char* b) {
     const std::string other(b);
     if (a.size() != other.size()) {
@@ -104,7 +98,7 @@ bool SameName(const std::string& a, const char* b) {
 std::optional<Entry> TypingEntry(char c, Modifier modifier) {
     if (c >= 'a' && c <= 'z') {
         const int letter = c - 'a';
-        const uint8_t scanCode = kLetterScans[static_cast<size_t>(letter)];
+        const uint8_t scanCode = scan::kLetters[static_cast<size_t>(letter)];
         switch (modifier) {
             case kNone: return Give(c, scanCode);
             case kShift: return Give(c - 'a' + 'A', scanCode);
@@ -144,7 +138,7 @@ std::optional<Entry> NamedEntry(const std::string& name, Modifier modifier) {
     }
     for (int n = 1; n <= kFunctionKeys; ++n) {
         if (SameName(name, ("F" + std::to_string(n)).c_str())) {
-            return Give(0, kFunctionKeyBase[modifier] + n - 1);
+            return Give(0, n <= 10 ? scan::kF1Row[modifier] + n - 1 : scan::kF11Row[modifier] + n - 11);
         }
     }
     for (const char* alone : {"Shift", "Ctrl", "Alt"}) {

@@ -1,0 +1,35 @@
+// The PC keyboard's scan codes as the BIOS keyboard read gives them: the keys the game, its hosts
+// and its scripts name, the letter keys, the rows of the function keys, and which scan codes a key
+// without a character may bring at all. The console, the window's key translation and the script
+// runner's key names all read them here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace scan {
+
+inline constexpr int kEsc = 1, kEnter = 28, kBackspace = 14, kTab = 15, kSpace = 57;
+inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77;
+inline constexpr int kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+
+// The letter keys a to z, by their place on the keyboard.
+inline constexpr std::array<uint8_t, 26> kLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// The function keys come in rows, one for the key alone, with Shift, with Ctrl and with Alt (in
+// that order; Alt wins over Ctrl, and Ctrl over Shift): F1 to F10 count up from the first row,
+// F11 and F12 from the second.
+inline constexpr int kAlone = 0, kWithShift = 1, kWithCtrl = 2, kWithAlt = 3;
+inline constexpr std::array<int, 4> kF1Row = {59, 84, 94, 104};
+inline constexpr std::array<int, 4> kF11Row = {133, 135, 137, 139};
+
+// The keys without a character that the BIOS read reports; any other (Ctrl-Break, which leaves
+// scan code 0, among them) is taken from the buffer and reads as no key.
+inline constexpr bool Reported(int scan) {
+    return scan == 3 || scan == 15 || (scan >= 16 && scan <= 25) || (scan >= 30 && scan <= 38) ||
+           (scan >= 44 && scan <= 50) || (scan >= 59 && scan <= 68) || scan == kHome || scan == kUp ||
+           scan == kPgUp || scan == kLeft || scan == kRight || (scan >= kEnd && scan <= 140);
+}
+
+}  // namespace scan
