@@ -31,6 +31,14 @@ struct TextCell {
     uint8_t attr = 7;
 };
 
+// The display modes by the numbers the game asks for them with.
+inline constexpr int kTextMode = 0;
+inline constexpr int kFourColourMode = 1;     // 320 x 200, attributes 0..3
+inline constexpr int kSixteenColourMode = 7;  // 320 x 200, attributes 0..15
+
+// A colour argument of -1 asks for the mode's foreground colour: 15, or 3 in the 4-colour mode.
+inline constexpr int kForeground = -1;
+
 // Everything a host needs to show the screen.
 struct Screen {
     static constexpr int kWidthPx = 320;
@@ -38,7 +46,7 @@ struct Screen {
     static constexpr int kRows = 25;
     static constexpr int kMaxColumns = 80;
 
-    int mode = 0;                 // 0 text, 1 four colours, 7 sixteen colours
+    int mode = kTextMode;
     int textWidth = 80;           // columns of the grid: 40 or 80 in mode 0, 40 in modes 1 and 7
     std::array<uint8_t, kWidthPx * kHeightPx> pixels{};  // attributes, modes 1 and 7; [y * 320 + x]
     std::array<TextCell, kRows * kMaxColumns> cells{};   // mode 0; [(row-1) * 80 + (column-1)]
@@ -108,6 +116,8 @@ public:
     double TimeOfDaySeconds();
     void SeedRandom(double seed);
     double RandomFraction();
+    // floor(RandomFraction() x count) + lowest: the one way the game picks a whole number.
+    int RandomPick(int count, int lowest);
     static int16_t RoundToInt(double value);
     static double Floor(double value);
 

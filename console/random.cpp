@@ -58,4 +58,8 @@ int16_t Console::RoundToInt(double value) {
     return static_cast<int16_t>(rounded);
 }
 
+int Console::RandomPick(int count, int lowest) {
+    return static_cast<int>(Floor(RandomFraction() * count)) + lowest;
+}
+
 double Console::Floor(double value) { return std::floor(value); }

@@ -116,7 +116,7 @@ uint32_t ModeOneColour(int attribute) {
 
 Picture RenderPicture(const Screen& screen) {
     Picture picture;
-    if (screen.mode != 1 && screen.mode != 7) {
+    if (screen.mode != kFourColourMode && screen.mode != kSixteenColourMode) {
         RenderText(screen, picture);
         return picture;
     }
@@ -125,7 +125,7 @@ Picture RenderPicture(const Screen& screen) {
     picture.rgb.resize(screen.pixels.size());
     for (size_t i = 0; i < screen.pixels.size(); ++i) {
         const uint8_t attribute = screen.pixels[i];
-        picture.rgb[i] = screen.mode == 7 ? StandardColour(screen.palette[attribute & 0x0F])
+        picture.rgb[i] = screen.mode == kSixteenColourMode ? StandardColour(screen.palette[attribute & 0x0F])
                                           : ModeOneColour(attribute);
     }
     return picture;
@@ -133,7 +133,7 @@ Picture RenderPicture(const Screen& screen) {
 
 std::vector<std::string> ScreenText(const Screen& screen) {
     std::vector<std::string> lines(Screen::kRows);
-    if (screen.mode != 1 && screen.mode != 7) {
+    if (screen.mode != kFourColourMode && screen.mode != kSixteenColourMode) {
         const int columns = TextColumns(screen);
         for (int row = 0; row < Screen::kRows; ++row) {
             for (int column = 0; column < columns; ++column) {
@@ -145,7 +145,7 @@ std::vector<std::string> ScreenText(const Screen& screen) {
         return lines;
     }
     // The text colour of the graphics modes is their highest attribute.
-    const uint8_t textColour = screen.mode == 7 ? 15 : 3;
+    const uint8_t textColour = screen.mode == kSixteenColourMode ? 15 : 3;
     for (int row = 0; row < Screen::kRows; ++row) {
         for (int column = 0; column < kGraphicsColumns; ++column) {
             lines[static_cast<size_t>(row)] += ReadGraphicsCell(screen, row, column, textColour);

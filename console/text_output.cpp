@@ -59,7 +59,7 @@ void Console::SetTextWidth(int width) {
 
 void Console::ClearScreen() {
     Charge(cost::kClearScreenUs);
-    if (screen_.mode == 0) {
+    if (screen_.mode == kTextMode) {
         screen_.cells.fill(TextCell{});
     } else {
         screen_.pixels.fill(0);
@@ -164,7 +164,7 @@ void Console::WriteChar(uint8_t code) {
 void Console::PaintCell(int row, int column, uint8_t code) {
     // Text is written in the mode's foreground colour on black: light grey in mode 0.
     const auto ink = static_cast<uint8_t>(ForegroundColour());
-    if (screen_.mode == 0) {
+    if (screen_.mode == kTextMode) {
         screen_.cells[(row - 1) * Screen::kMaxColumns + (column - 1)] = TextCell{code, ink};
     } else {
         // A character repaints its whole square: the glyph in the text colour, the rest black.
@@ -194,7 +194,7 @@ void Console::NewLine() {
 
 void Console::ScrollUp() {
     Charge(cost::kScrollUs);
-    if (screen_.mode == 0) {
+    if (screen_.mode == kTextMode) {
         auto& cells = screen_.cells;
         std::copy(cells.begin() + Screen::kMaxColumns, cells.begin() + kScrollRows * Screen::kMaxColumns,
                   cells.begin());

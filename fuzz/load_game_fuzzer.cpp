@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 constexpr int64_t kSecondUs = 1'000'000;
 constexpr int kErrorWaitSeconds = 5;   // the error message's wait
 constexpr int kLoadedWaitSeconds = 1;  // the wait after a load that worked
-constexpr int kMessageRow = 23;
 
 // A wait of n seconds counts whole ticks of the 18.2 Hz timer from a tick already under way, so it
 // ends up to a tick early; the rest of a load adds milliseconds. A second message would add seconds.

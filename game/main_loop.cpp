@@ -46,7 +46,7 @@ void MainLoopPass(Game& game) {
         c.MouseButtons(s.mouseLeft, s.mouseRight);
         if (s.mouseLeft != 0) SteerByMouse(game);
     }
-    if (key == "Z" && s.screenMode == 7) {
+    if (key == "Z" && s.screenMode == kSixteenColourMode) {
         CyclePalette(game);
         // A held "Z" repeats; the repeats must not run the cycle on by themselves.
         c.FlushKeys();

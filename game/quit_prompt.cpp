@@ -9,7 +9,6 @@ namespace {
 
 // 38 characters, so it covers the whole title line; the 38th column it leaves behind is a blank.
 constexpr const char* kQuitQuestion = "Hit Esc. to exit or (N)ew             ";
-constexpr int kMessageRow = 23;
 
 }  // namespace
 

@@ -21,7 +21,7 @@ void FourColourProbeHandler(Game& game, bool& missing) {
 
 void VideoProbeHandler(Game& game) {
     game.state.egaAvailable = 0;
-    game.state.screenMode = 1;
+    game.state.screenMode = kFourColourMode;
     game.console.ResumeNext();
 }
 
@@ -35,7 +35,7 @@ void StartUp(Game& game) {
     s.colorScheme = 0;
     s.mixLevel = 6;
     s.boardSize = 6;
-    s.screenMode = 7;
+    s.screenMode = kSixteenColourMode;
     s.egaAvailable = 1;
     s.animate = 0;
     s.setupPending = 1;
@@ -45,7 +45,7 @@ void StartUp(Game& game) {
     s.loadSlot.clear();
 
     c.ArmErrorTrap([&game] { VideoProbeHandler(game); });
-    c.SetScreenMode(7);
+    c.SetScreenMode(kSixteenColourMode);
 
     // Without the 16-colour mode the 4-colour one must exist, or the options screen could never be
     // left: every Enter would fail to enter the mode and come back. Ask now, while we can still say
@@ -53,7 +53,7 @@ void StartUp(Game& game) {
     if (s.egaAvailable == 0) {
         bool fourColourMissing = false;
         c.ArmErrorTrap([&game, &fourColourMissing] { FourColourProbeHandler(game, fourColourMissing); });
-        c.SetScreenMode(1);
+        c.SetScreenMode(kFourColourMode);
         if (fourColourMissing) {
             c.ArmErrorTrap([&game] { FileErrorHandler(game); });
             c.ClearScreen();

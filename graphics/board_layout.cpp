@@ -6,26 +6,20 @@
 
 namespace {
 
-struct CellBase {
-    int16_t x;
-    int16_t y;
-};
-
-// The cells of a 9 x 9 board; a smaller board has its top-left corner 7 pixels further right and
-// down for each size below 9.
-constexpr CellBase kCellBase[10] = {
-    {0, 0},     {2, 2},     {26, 18},   {50, 34},   {74, 50},
-    {98, 66},   {122, 82},  {146, 98},  {170, 114}, {194, 130}};
+// The cells of the largest board start at (2, 2), 24 pixels apart across and 16 down; a smaller
+// board has its top-left corner 7 pixels further right and down for each size below the largest.
+constexpr int kFirstCellPx = 2;
+constexpr int kCellPitchX = 24, kCellPitchY = 16;
 constexpr int kShiftPerSize = 7;
-constexpr int kLargestShift = 63;  // 7 x 9: a 9 x 9 board is not moved at all
 
 }  // namespace
 
 void LayOutCells(Game& game) {
     const int n = game.state.boardSize;
-    for (int k = 1; k <= 9; ++k) {
-        game.CellX[k] = static_cast<int16_t>(kCellBase[k].x - kShiftPerSize * n + kLargestShift);
-        game.CellY[k] = static_cast<int16_t>(kCellBase[k].y - kShiftPerSize * n + kLargestShift);
+    const int shift = kShiftPerSize * (kLargestBoard - n);
+    for (int k = 1; k <= kLargestBoard; ++k) {
+        game.CellX[k] = static_cast<int16_t>(kFirstCellPx + kCellPitchX * (k - 1) + shift);
+        game.CellY[k] = static_cast<int16_t>(kFirstCellPx + kCellPitchY * (k - 1) + shift);
     }
 }
 

@@ -7,11 +7,8 @@
 
 namespace {
 
-constexpr int kForeground = -1;  // the mode's foreground colour: 15, or 3 in the 4-colour mode
 constexpr int kBlack = 0;
 constexpr int kWhite = 15;       // the blank's body (3 in 4 colours), and the fill's border
-constexpr int kFourColourMode = 1;
-constexpr int kSixteenColourMode = 7;
 constexpr int kFourColourRange = 2;
 constexpr int kSixteenColourRange = 14;
 constexpr int kSingleColourInFourColours = 1;
@@ -22,13 +19,9 @@ constexpr int kFillOffset = 1;
 // The striped scheme's three pattern bytes are drawn below these bounds.
 constexpr int kStripeBounds[] = {50, 100, 150};
 
-constexpr int kMessageRow = 4, kMessageColumn = 3;
+constexpr int kMakingBlocksRow = 4, kMakingBlocksColumn = 3;
 constexpr char kMakingBlocks[] = "Making blocks!";
 constexpr int kNumberRow = 2, kNumberColumn = 2;  // the digits land at pixels (8, 8) onwards
-
-int Pick(Console& console, int range) {
-    return static_cast<int>(Console::Floor(console.RandomFraction() * range));
-}
 
 }  // namespace
 
@@ -37,7 +30,7 @@ void MakeTiles(Game& game) {
     Console& console = game.console;
     const int16_t n = s.boardSize;
 
-    console.MoveCursor(kMessageRow, kMessageColumn);
+    console.MoveCursor(kMakingBlocksRow, kMakingBlocksColumn);
     console.PrintText(kMakingBlocks, true);
 
     s.tileColorRange = s.screenMode == kFourColourMode ? kFourColourRange : kSixteenColourRange;
@@ -48,7 +41,7 @@ void MakeTiles(Game& game) {
 
         // Drawn for every block, the blank included, even where the next two steps overrule it:
         // each block uses up one draw for its colour whatever the scheme.
-        int c = Pick(console, s.tileColorRange) + 1;
+        int c = console.RandomPick(s.tileColorRange, 0) + 1;
         if (s.screenMode == kFourColourMode && s.colorScheme == kSingleColourScheme) {
             c = kSingleColourInFourColours;
         }
@@ -61,7 +54,7 @@ void MakeTiles(Game& game) {
 
         if (s.colorScheme == kStripedScheme) {
             std::string pattern;
-            for (int bound : kStripeBounds) pattern.push_back(static_cast<char>(Pick(console, bound)));
+            for (int bound : kStripeBounds) pattern.push_back(static_cast<char>(console.RandomPick(bound, 0)));
             console.PatternFill(kFillOffset, kFillOffset, pattern);
         }
         if (s.colorScheme == kSingleColourScheme && s.screenMode == kSixteenColourMode) {

@@ -11,10 +11,4 @@ inline constexpr int kOutlineLeft = 6, kOutlineTop = 6, kOutlineRight = 25, kOut
 inline constexpr int kTileWidthPx = kTileRight - kTileLeft + 1;   // 26
 inline constexpr int kTileHeightPx = kTileBottom - kTileTop + 1;  // 18
 
-// The colour schemes.
-inline constexpr int kSolidScheme = 0;
-inline constexpr int kStripedScheme = 1;
-inline constexpr int kSingleColourScheme = 2;
-inline constexpr int kMysteryScheme = 3;
-
 void MakeTiles(Game& game);

@@ -10,13 +10,24 @@
 #include "console/console.h"
 #include "console/image_store.h"
 
+// The settings' ranges, as the options screen cycles through them and a saved game must keep to.
+inline constexpr int16_t kSmallestBoard = 2, kLargestBoard = 9;  // N x N cells
+inline constexpr int16_t kLowestLevel = 1, kHighestLevel = 10;
+inline constexpr int16_t kPercentPerLevel = 10;                  // the level as the player sees it
+
+// The colour schemes of the blocks.
+inline constexpr int16_t kSolidScheme = 0;
+inline constexpr int16_t kStripedScheme = 1;
+inline constexpr int16_t kSingleColourScheme = 2;
+inline constexpr int16_t kMysteryScheme = 3;  // blocks without numbers; the last scheme
+
 // All fields start at 0 (loadSlot empty); start-up gives them their start values.
 struct GameState {
     // settings, chosen on the options screen
-    int16_t screenMode = 0;   // 7: 320 x 200 in 16 colours, 1: 320 x 200 in 4 colours
-    int16_t colorScheme = 0;  // 0 solid colours, 1 striped, 2 single colour, 3 mystery
-    int16_t boardSize = 0;    // N: the board has N x N cells, 2..9
-    int16_t mixLevel = 0;     // 1..10, shown as 10 x mixLevel percent
+    int16_t screenMode = 0;   // kSixteenColourMode or kFourColourMode
+    int16_t colorScheme = 0;  // kSolidScheme .. kMysteryScheme
+    int16_t boardSize = 0;    // N: the board has N x N cells, kSmallestBoard .. kLargestBoard
+    int16_t mixLevel = 0;     // kLowestLevel .. kHighestLevel, shown as kPercentPerLevel x mixLevel
 
     // capabilities, fixed at start-up
     int16_t egaAvailable = 0;
@@ -52,8 +63,10 @@ struct Game {
 
     Console& console;
     GameState state;
-    std::array<std::array<int16_t, 10>, 10> Board{};  // Board[column][row], both 0..9
-    std::array<int16_t, 10> CellX{};                  // pixel x of column k's left edge, k = 1..9
-    std::array<int16_t, 10> CellY{};                  // pixel y of row k's top edge
-    ImageStore TileImages{};                          // slot k holds the picture of tile k
+    // Indexed from 0 like the original tables; cells 1..kLargestBoard are used.
+    using Line = std::array<int16_t, kLargestBoard + 1>;
+    std::array<Line, kLargestBoard + 1> Board{};  // Board[column][row]
+    Line CellX{};                                 // pixel x of column k's left edge
+    Line CellY{};                                 // pixel y of row k's top edge
+    ImageStore TileImages{};                      // slot k holds the picture of tile k
 };

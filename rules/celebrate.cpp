@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screens/exit_screen.h"
+#include "screens/title_line.h"
 #include "record/key_strings.h"
 
 namespace {
@@ -15,9 +16,6 @@ constexpr int kDarkSmiley = 2;  // the face that grins at "a higher %"
 constexpr int kFullWidth = 40;
 constexpr int kSmileys = 39;  // the congratulation's first row
 constexpr int kMessageWidth = 37;  // the congratulation's blank rows, as wide as the title line
-constexpr int kBiggestBoard = 9;
-constexpr int kHighestLevel = 10;
-constexpr int kMysteryScheme = 3;
 // The signature stands in a full-width row, 27 blanks before it and 9 after.
 constexpr int kBeforeSignature = 27, kAfterSignature = 9;
 static_assert(kBeforeSignature + std::char_traits<char>::length(kSignature) + kAfterSignature == kFullWidth);
@@ -28,16 +26,12 @@ constexpr int kScatterY = 129, kScatterTop = 2;
 // Attributes and colours 1..14: black and white keep their places.
 constexpr int kFlashColours = 14;
 
-int Pick(Console& c, int range, int lowest) {
-    return static_cast<int>(Console::Floor(c.RandomFraction() * range)) + lowest;
-}
-
 std::string Blanks(int count) { return std::string(static_cast<size_t>(count), ' '); }
 
 void FlashPalette(Console& c) {
     for (int round = 1; round <= kRounds; ++round) {
-        const int attribute = Pick(c, kFlashColours, 1);
-        const int colour = Pick(c, kFlashColours, 1);
+        const int attribute = c.RandomPick(kFlashColours, 1);
+        const int colour = c.RandomPick(kFlashColours, 1);
         c.SetPaletteEntry(attribute, colour);
     }
     c.ResetPalette();
@@ -47,10 +41,10 @@ void ScatterBlocks(Game& game) {
     Console& c = game.console;
     const int n = game.state.boardSize;
     for (int round = 1; round <= kRounds; ++round) {
-        const int x = Pick(c, kScatterX, kScatterLeft);
-        const int y = Pick(c, kScatterY, kScatterTop);
-        const int column = Pick(c, n, 1);
-        int row = Pick(c, n, 1);
+        const int x = c.RandomPick(kScatterX, kScatterLeft);
+        const int y = c.RandomPick(kScatterY, kScatterTop);
+        const int column = c.RandomPick(n, 1);
+        int row = c.RandomPick(n, 1);
         // The blank's picture is not thrown: the top-right cell's tile goes in its place.
         if (column == n && row == n) row = 1;
         c.PlaceImage(x, y, game.TileImages, game.Board[static_cast<size_t>(column)][static_cast<size_t>(row)]);
@@ -94,17 +88,17 @@ void Celebrate(Game& game) {
     GameState& s = game.state;
     Console& c = game.console;
 
-    if (s.screenMode == 7) {
+    if (s.screenMode == kSixteenColourMode) {
         FlashPalette(c);
     } else {
         ScatterBlocks(game);
     }
 
-    c.MoveCursor(23, 1);
+    c.MoveCursor(kMessageRow, 1);
     c.PrintText("Finished in", false);
     c.PrintNumber(s.moves, false);
     c.PrintText("moves!          ", true);
-    if (s.boardSize == kBiggestBoard) Congratulate(game);
+    if (s.boardSize == kLargestBoard) Congratulate(game);
     c.MoveCursor(24, 1);
     c.PrintText("Esc. to exit or N for new game!", false);
 

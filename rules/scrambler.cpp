@@ -25,10 +25,7 @@ constexpr char kWalkLetters[] = {kDownLetter, kLeftLetter, kRightLetter, kUpLett
 
 constexpr int kMixRow = 22;  // the countdown follows on row 23, after the line end
 constexpr int kClearWidth = 35;  // the longest countdown line: "-", " 89 ", the 30 of its text
-constexpr int kLowestLevel = 1;
-constexpr int kHighestLevel = 10;
 constexpr int kStepsPerCell = 100;  // the walk visits 100 x N steps at level 10
-constexpr int kPercentPerLevel = 10;
 constexpr double kStepsPerCountdown = 10.0;  // the countdown shows tens of steps still to go
 
 constexpr char kMixingText[] = "Mixing up blocks..";
@@ -65,7 +62,7 @@ void ScrambleBoard(Game& game) {
         console.PrintText(kCountdownSign, false);
         console.PrintNumber(Console::Floor((kStepsPerCell * n - walk) / kStepsPerCountdown), false);
         console.PrintText(kCountingText, true);
-        const int d = static_cast<int>(Console::Floor(console.RandomFraction() * 4)) + 1;
+        const int d = console.RandomPick(4, 1);
         MoveBlock(game, std::string(1, kWalkLetters[d - 1]));
     }
 

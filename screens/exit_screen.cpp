@@ -161,7 +161,7 @@ const std::array<std::string, kExitBoxLines>& ExitBoxLines() {
 
 void ExitScreen(Game& game) {
     Console& c = game.console;
-    c.SetScreenMode(0);
+    c.SetScreenMode(kTextMode);
     c.SetTextWidth(kExitBoxWidth);
     int screenRow = 2;
     for (const std::string& line : ExitBoxLines()) {

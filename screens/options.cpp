@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kTextMode = 0;
 constexpr int kOptionsWidth = 40;
 constexpr int kUnderscore = 95;
 constexpr int kRuleLength = 39;
@@ -28,7 +27,7 @@ void ShowOptions(Game& game) {
 
     c.MoveCursor(1, 1);
     c.PrintText("1> Screen mode : ", false);
-    Line(c, s.screenMode == 7 ? "EGA :)" : "CGA ;)");
+    Line(c, s.screenMode == kSixteenColourMode ? "EGA :)" : "CGA ;)");
     Line(c, "");
     c.PrintText("2> Puzzle color : ", false);
     Line(c, kSchemeNames[static_cast<size_t>(s.colorScheme)]);
@@ -42,7 +41,7 @@ void ShowOptions(Game& game) {
     Line(c, ") ");
     Line(c, "");
     c.PrintText("4> Percentage of mixup : ", false);
-    c.PrintNumber(10 * s.mixLevel, false);
+    c.PrintNumber(kPercentPerLevel * s.mixLevel, false);
     Line(c, "% ");
     c.PrintText(c.RepeatChar(kRuleLength, kUnderscore), true);
     Line(c, "");
@@ -69,13 +68,13 @@ void ChooseOptions(Game& game) {
         if (k == kEscKey) {
             ExitScreen(game);
         } else if (k == "1") {
-            s.screenMode = (s.screenMode == 1 && s.egaAvailable != 0) ? 7 : 1;
+            s.screenMode = (s.screenMode == kFourColourMode && s.egaAvailable != 0) ? kSixteenColourMode : kFourColourMode;
         } else if (k == "2") {
-            if (++s.colorScheme == 4) s.colorScheme = 0;
+            if (++s.colorScheme > kMysteryScheme) s.colorScheme = kSolidScheme;
         } else if (k == "3") {
-            if (++s.boardSize == 10) s.boardSize = 2;
+            if (++s.boardSize > kLargestBoard) s.boardSize = kSmallestBoard;
         } else if (k == "4") {
-            if (++s.mixLevel == 11) s.mixLevel = 1;
+            if (++s.mixLevel > kHighestLevel) s.mixLevel = kLowestLevel;
         } else if (k == kEnterKey) {
             s.loadRequested = 0;
             c.SetScreenMode(s.screenMode);

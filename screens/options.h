@@ -7,7 +7,7 @@
 #include "record/game.h"
 
 // The colour schemes' names, each 12 characters so that one covers another in place.
-inline constexpr std::array<const char*, 4> kSchemeNames = {"Solid colors", "Striped     ", "Single color",
+inline constexpr std::array<const char*, kMysteryScheme + 1> kSchemeNames = {"Solid colors", "Striped     ", "Single color",
                                                             "Mystery!    "};
 
 // Writes the screen (in place when it already stands).

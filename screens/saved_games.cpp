@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kMessageRow = 23;
 constexpr int kErrorWaitSeconds = 5;
 constexpr int kSavedWaitSeconds = 1;
 constexpr const char* kProblemMessage = "Problem opening file.        ";
@@ -26,7 +25,7 @@ constexpr const char* kScratchSuffix = ".tmp";
 // Field lines, counted from 0.
 enum Field { kColorScheme, kMixLevel, kBoardSize, kBlankCol, kBlankRow, kMoves, kMisplaced };
 
-int CellIndex(int column, int row) { return kSavedFields + 9 * (column - 1) + (row - 1); }
+int CellIndex(int column, int row) { return kSavedFields + kLargestBoard * (column - 1) + (row - 1); }
 
 void Message(Console& c, const std::string& first, const std::string& slot, const std::string& rest) {
     c.MoveCursor(kMessageRow, 1);
@@ -70,8 +69,8 @@ SavedNumbers SavedNumbersOf(const Game& game) {
     numbers[kBlankRow] = s.blankRow;
     numbers[kMoves] = s.moves;
     numbers[kMisplaced] = s.misplaced;
-    for (int column = 1; column <= 9; ++column)
-        for (int row = 1; row <= 9; ++row) numbers[CellIndex(column, row)] = game.Board[column][row];
+    for (int column = 1; column <= kLargestBoard; ++column)
+        for (int row = 1; row <= kLargestBoard; ++row) numbers[CellIndex(column, row)] = game.Board[column][row];
     return numbers;
 }
 
@@ -83,12 +82,14 @@ SavedNumbers SavedNumbersOf(const Game& game) {
 bool UsableSavedGame(const SavedNumbers& numbers) {
     auto within = [](int value, int low, int high) { return value >= low && value <= high; };
     const int n = numbers[kBoardSize];
-    if (!within(n, 2, 9)) return false;
-    if (!within(numbers[kColorScheme], 0, 3) || !within(numbers[kMixLevel], 1, 10)) return false;
+    if (!within(n, kSmallestBoard, kLargestBoard)) return false;
+    if (!within(numbers[kColorScheme], kSolidScheme, kMysteryScheme) ||
+        !within(numbers[kMixLevel], kLowestLevel, kHighestLevel))
+        return false;
     if (!within(numbers[kBlankCol], 1, n) || !within(numbers[kBlankRow], 1, n)) return false;
     if (numbers[kMoves] < 0 || !within(numbers[kMisplaced], 0, kSavedCells)) return false;
-    for (int column = 1; column <= 9; ++column) {
-        for (int row = 1; row <= 9; ++row) {
+    for (int column = 1; column <= kLargestBoard; ++column) {
+        for (int row = 1; row <= kLargestBoard; ++row) {
             const int tile = numbers[CellIndex(column, row)];
             const bool onBoard = column <= n && row <= n;
             if (onBoard ? !within(tile, 1, n * n) : !within(tile, 0, kSavedCells)) return false;
@@ -162,8 +163,8 @@ void LoadGame(Game& game, const std::string& slot) {
     s.blankRow = numbers[kBlankRow];
     s.moves = numbers[kMoves];
     s.misplaced = numbers[kMisplaced];
-    for (int column = 1; column <= 9; ++column)
-        for (int row = 1; row <= 9; ++row) game.Board[column][row] = numbers[CellIndex(column, row)];
+    for (int column = 1; column <= kLargestBoard; ++column)
+        for (int row = 1; row <= kLargestBoard; ++row) game.Board[column][row] = numbers[CellIndex(column, row)];
 
     c.WaitSeconds(kSavedWaitSeconds);
     ShowTitleLine(game);

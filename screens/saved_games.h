@@ -9,9 +9,9 @@
 #include "record/game.h"
 
 // A saved game is 88 numbered lines: the seven fields, then Board(column, row) for column 1 to 9
-// and, within each column, row 1 to 9.
+// and, within each column, row 1 to 9, whatever the size of the board.
 inline constexpr int kSavedFields = 7;
-inline constexpr int kSavedCells = 81;
+inline constexpr int kSavedCells = kLargestBoard * kLargestBoard;
 inline constexpr int kSavedNumbers = kSavedFields + kSavedCells;
 using SavedNumbers = std::array<int16_t, kSavedNumbers>;
 

@@ -14,5 +14,8 @@ static_assert(std::string_view(kTitleLine).size() == 37, "the title line covers 
 static_assert(std::string_view(kTitleLine).substr(14, 13) == std::string_view(kMakerNotice),
               "the title line carries the maker's notice");
 
-// Row 23, column 1: the title line, with a line end.
+// The title line's row, where every message of play stands in its place.
+inline constexpr int kMessageRow = 23;
+
+// The title line at the message row's column 1, with a line end.
 void ShowTitleLine(Game& game);

@@ -161,9 +161,9 @@ void WriteState(std::ostream& out, const Game& game) {
     for (const auto& [name, value] : working) out << name << ' ' << value << '\n';
     out << "mode " << game.console.GetScreen().mode << '\n';
     out << "time " << std::fixed << std::setprecision(3) << game.console.NowUs() / 1e6 << '\n';
-    for (int row = 1; row <= 9; ++row) {
+    for (int row = 1; row <= kLargestBoard; ++row) {
         out << "board " << row;
-        for (int column = 1; column <= 9; ++column) out << ' ' << game.Board[column][row];
+        for (int column = 1; column <= kLargestBoard; ++column) out << ' ' << game.Board[column][row];
         out << '\n';
     }
 }

@@ -10,14 +10,6 @@
 
 namespace drawing_area {
 
-// The display modes by the numbers the game asks for them with.
-inline constexpr int kTextMode = 0;
-inline constexpr int kFourColourMode = 1;     // 2 bits per pixel, attributes 0..3
-inline constexpr int kSixteenColourMode = 7;  // 4 bit planes, attributes 0..15
-
-// A colour argument of -1 asks for the mode's foreground colour; below that there is no colour.
-inline constexpr int kForeground = -1;
-
 inline constexpr int kLastX = Screen::kWidthPx - 1;
 inline constexpr int kLastY = Screen::kHeightPx - 1;
 
@@ -31,6 +23,7 @@ inline size_t PixelIndex(int x, int y) {
     return static_cast<size_t>(y) * Screen::kWidthPx + static_cast<size_t>(x);
 }
 
+// Below the foreground's -1 there is no colour.
 inline bool IsColourArgument(int colour) { return colour >= kForeground; }
 
 // The costs of boxes and fills are priced per pixel in nanoseconds; the clock counts microseconds.
