@@ -102,6 +102,9 @@ public:
     void ResetPalette();
 
     // ---- Keyboard and mouse (console/keyboard.cpp, console/mouse_driver.cpp) ----
+    // The mouse driver's virtual screen in every mode the game uses, in driver units: x in half
+    // pixels of the 320-pixel modes, y in pixels.
+    static constexpr int kMouseWidth = 640, kMouseHeight = 200;
     std::string PollKey();
     void FlushKeys();
     static std::string UpperCase(std::string keys);
@@ -204,9 +207,9 @@ private:
     // mouse driver
     bool mouseInstalled_ = false;
     int mouseCounter_ = -1;
-    int mouseX_ = 320;
-    int mouseY_ = 100;
-    int mouseXMin_ = 0, mouseXMax_ = 639, mouseYMin_ = 0, mouseYMax_ = 199;
+    int mouseX_ = kMouseWidth / 2;
+    int mouseY_ = kMouseHeight / 2;
+    int mouseXMin_ = 0, mouseXMax_ = kMouseWidth - 1, mouseYMin_ = 0, mouseYMax_ = kMouseHeight - 1;
     bool mouseLeftDown_ = false;
     bool mouseRightDown_ = false;
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-using GlyphArt = const char* const[8];
+using GlyphArt = const char* const[kGlyphSize];
 
 constexpr GlyphArt kGlyphArt[256] = {
     // 0: blank
@@ -2326,23 +2326,23 @@ constexpr GlyphArt kGlyphArt[256] = {
      "........"},
 };
 
-using GlyphBits = std::array<std::array<uint8_t, 8>, 256>;
+using GlyphBits = std::array<std::array<uint8_t, kGlyphSize>, 256>;
 
 // Turns the drawings into bytes once, at compile time; a row that is not eight '#' or '.' stops the
 // build, so a slip of the pen cannot shift a glyph.
 constexpr GlyphBits ConvertArt() {
     GlyphBits bits{};
     for (int code = 0; code < 256; ++code) {
-        for (int row = 0; row < 8; ++row) {
+        for (int row = 0; row < kGlyphSize; ++row) {
             const char* art = kGlyphArt[code][row];
             uint8_t byte = 0;
-            for (int column = 0; column < 8; ++column) {
+            for (int column = 0; column < kGlyphSize; ++column) {
                 if (art[column] != '#' && art[column] != '.') {
                     throw "a glyph row must be eight '#' or '.'";
                 }
                 byte = static_cast<uint8_t>((byte << 1) | (art[column] == '#' ? 1 : 0));
             }
-            if (art[8] != '\0') {
+            if (art[kGlyphSize] != '\0') {
                 throw "a glyph row must be eight '#' or '.'";
             }
             bits[code][row] = byte;

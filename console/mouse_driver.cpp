@@ -9,9 +9,8 @@
 namespace {
 
 // After a reset the pointer is hidden once, sits in the middle of the virtual screen and may go
-// anywhere on it: x in half pixels of the 320-pixel modes, y in pixels.
+// anywhere on it.
 constexpr int kHiddenAfterReset = -1;
-constexpr int kVirtualWidth = 640, kVirtualHeight = 200;
 constexpr int16_t kButtonDown = -1;
 
 }  // namespace
@@ -22,11 +21,11 @@ int Console::MouseReset() {
     const bool wasVisible = MousePointerVisible();
     mouseCounter_ = kHiddenAfterReset;
     mouseXMin_ = 0;
-    mouseXMax_ = kVirtualWidth - 1;
+    mouseXMax_ = kMouseWidth - 1;
     mouseYMin_ = 0;
-    mouseYMax_ = kVirtualHeight - 1;
-    mouseX_ = kVirtualWidth / 2;
-    mouseY_ = kVirtualHeight / 2;
+    mouseYMax_ = kMouseHeight - 1;
+    mouseX_ = kMouseWidth / 2;
+    mouseY_ = kMouseHeight / 2;
     if (wasVisible) Changed();
     return settings_.mouseButtons;
 }

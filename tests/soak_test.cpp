@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 
 // The short run of every test pass; `make soak` asks for a million.
 constexpr uint64_t kShortRunEvents = 15'000;
-constexpr int kDriverMaxX = 639, kDriverMaxY = 199;
 
 struct SoakRecord {
     uint64_t events = 0;
@@ -229,7 +228,7 @@ private:
         if (rest < 40) {
             return c.KeyPress(KeyStroke{true, static_cast<uint8_t>(1 + Pick(255)), static_cast<uint8_t>(Pick(128))});
         }
-        if (rest < 75) return c.SetMousePosition(Pick(kDriverMaxX + 1), Pick(kDriverMaxY + 1));
+        if (rest < 75) return c.SetMousePosition(Pick(Console::kMouseWidth), Pick(Console::kMouseHeight));
         c.SetMouseButton(Chance(75), Chance(60));
     }
 

@@ -27,21 +27,6 @@ TEST(WindowLayout, PictureIsTheLargestCentred4By3Area) {
     }
 }
 
-TEST(WindowLayout, CrispEnlargementIsWholeAndNeverLargerThanTheArea) {
-    // 960 x 720: three times across and down, then the last 600 -> 720 by smoothing.
-    auto s = window_layout::WholeScale(320, 200, {0, 0, 960, 720});
-    EXPECT_EQ(s.x, 3);
-    EXPECT_EQ(s.y, 3);
-    // The 80-column screen is 640 wide: once across, three times down.
-    s = window_layout::WholeScale(640, 200, {0, 0, 960, 720});
-    EXPECT_EQ(s.x, 1);
-    EXPECT_EQ(s.y, 3);
-    // A window narrower than the 80-column picture only shrinks it.
-    s = window_layout::WholeScale(640, 200, {0, 0, 320, 240});
-    EXPECT_EQ(s.x, 1);
-    EXPECT_EQ(s.y, 1);
-}
-
 TEST(WindowLayout, DefaultWindowShrinksByWholeStepsToFitTheDesktop) {
     auto r = window_layout::DefaultWindow(1920, 1080);
     EXPECT_EQ(r.w, 960);

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "console/console.h"
 #include "console/font.h"
 
 namespace {
@@ -29,7 +30,6 @@ constexpr uint32_t kBlack = 0x000000;
 // The driver's text pointer keeps the character and flips both colours (its masks: and FFFFh,
 // xor 7700h).
 constexpr uint8_t kTextPointerXor = 0x77;
-constexpr int kCellPx = 8;
 
 void DrawArrow(Picture& picture, int px, int py) {
     for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
@@ -47,10 +47,10 @@ void TurnCell(Picture& picture, const Screen& screen, int column, int row) {
     const uint8_t attr = cell.attr ^ kTextPointerXor;
     const uint32_t fore = StandardColour(attr & 0x0F);
     const uint32_t back = StandardColour(attr >> 4);
-    for (int gy = 0; gy < kCellPx; ++gy) {
+    for (int gy = 0; gy < kGlyphSize; ++gy) {
         const uint8_t bits = GlyphRow(cell.code, gy);
-        for (int gx = 0; gx < kCellPx; ++gx) {
-            const int x = column * kCellPx + gx, y = row * kCellPx + gy;
+        for (int gx = 0; gx < kGlyphSize; ++gx) {
+            const int x = column * kGlyphSize + gx, y = row * kGlyphSize + gy;
             if (x >= picture.width || y >= picture.height) continue;
             picture.rgb[y * picture.width + x] = (bits & (0x80 >> gx)) ? fore : back;
         }
@@ -66,8 +66,8 @@ void DrawPointer(Picture& picture, const Screen& screen, int x, int y) {
         return;
     }
     // The driver's virtual screen is 640 units across: 16 per column at 40, 8 at 80.
-    const int unitsPerColumn = 640 / screen.textWidth;
-    const int column = x / unitsPerColumn, row = y / kCellPx;
+    const int unitsPerColumn = Console::kMouseWidth / screen.textWidth;
+    const int column = x / unitsPerColumn, row = y / kGlyphSize;
     if (column < 0 || column >= screen.textWidth || row < 0 || row >= Screen::kRows) return;
     TurnCell(picture, screen, column, row);
 }

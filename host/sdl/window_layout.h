@@ -1,9 +1,11 @@
-// Where the picture sits in the window: the largest 4:3 area that fits, the whole-number
-// enlargement done crisply before the last light smoothing, and the way back from a point of the
-// window to the mouse driver's units. No SDL here, so the tests can check the arithmetic.
+// Where the picture sits in the window: the largest 4:3 area that fits, the window's default size,
+// and the way back from a point of the window to the mouse driver's units. No SDL here, so the
+// tests can check the arithmetic.
 #pragma once
 
 #include <algorithm>
+
+#include "console/console.h"
 
 namespace window_layout {
 
@@ -13,8 +15,6 @@ inline constexpr int kAspectW = 4, kAspectH = 3;
 inline constexpr int kMinWidth = 320, kMinHeight = 240;
 // The window a player gets unless the desktop is smaller.
 inline constexpr int kDefaultWidth = 960, kDefaultHeight = 720;
-// The mouse driver's virtual screen is 640 x 200 in every mode the game uses.
-inline constexpr int kDriverWidth = 640, kDriverHeight = 200;
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -27,15 +27,6 @@ inline Rect PictureRect(int windowW, int windowH) {
     w = std::max(w, 1);
     h = std::max(h, 1);
     return {(windowW - w) / 2, (windowH - h) / 2, w, h};
-}
-
-// The whole-number enlargement of a picture of pictureW x pictureH that stays inside the area;
-// at least 1 each way, so a tiny window only shrinks.
-struct PreScale {
-    int x = 1, y = 1;
-};
-inline PreScale WholeScale(int pictureW, int pictureH, const Rect& area) {
-    return {std::max(1, area.w / pictureW), std::max(1, area.h / pictureH)};
 }
 
 // The window's default size: 960 x 720, or the largest 4:3 step of 320 x 240 that fits the
@@ -62,7 +53,7 @@ inline DriverPoint ToDriver(int windowX, int windowY, const Rect& area, int pict
     };
     const int px = cell(windowX - area.x, area.w, pictureW);
     const int py = cell(windowY - area.y, area.h, pictureH);
-    return {px * (kDriverWidth / pictureW), py * (kDriverHeight / pictureH)};
+    return {px * (Console::kMouseWidth / pictureW), py * (Console::kMouseHeight / pictureH)};
 }
 
 inline bool Inside(int windowX, int windowY, const Rect& area) {
