@@ -182,7 +182,9 @@ private:
     int ResolveColour(int colour) const;
     bool RegionFill(int dx, int dy, int border, const std::function<uint8_t(int, int)>& paint,
                     const char* where);
-    void FileFailed(FileStatus status, const char* where);
+    // deniedError is what a refusal means here: opening what cannot be read (a directory) is a
+    // path error; refusing to create, write or replace a file is a permission error.
+    void FileFailed(FileStatus status, const char* where, int deniedError);
 
     Host& host_;
     Settings settings_;

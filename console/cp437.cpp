@@ -68,9 +68,9 @@ std::string Cp437ToUtf8(uint8_t code) {
 }
 
 bool UnicodeToCp437(char32_t codePoint, uint8_t& code) {
-    for (int c = 0; c < 256; ++c) {
-        if (kUnicodeOf[c] == codePoint) {
-            code = static_cast<uint8_t>(c);
+    for (int candidate = 0; candidate < 256; ++candidate) {
+        if (kUnicodeOf[candidate] == codePoint) {
+            code = static_cast<uint8_t>(candidate);
             return true;
         }
     }

@@ -1,7 +1,6 @@
 // File number 1, the only file the game ever opens: create or open it, write text lines, read
 // numbers line by line, close, rename and remove; every failure goes to the error trap.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -17,8 +16,6 @@ constexpr const char* kLineEnd = "\r\n";
 // No number of 16 bits needs this many characters; the rest of a longer one is read past but not
 // kept, so a damaged file with an endless line costs nothing but the reading.
 constexpr size_t kMaxNumberChars = 40;
-
-constexpr const char* kWhereOpen = "OpenFile";
 
 bool EndsNumber(uint8_t byte) { return byte == ' ' || byte == ',' || byte == '\r' || byte == '\n'; }
 
@@ -57,7 +54,7 @@ void Console::CreateFile(const std::string& name) {
     int handle = -1;
     const FileStatus status = host_.Files().Create(name, handle);
     if (status != FileStatus::Ok) {
-        FileFailed(status, "CreateFile");
+        FileFailed(status, "CreateFile", kPermissionDenied);
         return;
     }
     fileHandle_ = handle;
@@ -67,13 +64,13 @@ void Console::CreateFile(const std::string& name) {
 void Console::OpenFile(const std::string& name) {
     Charge(cost::kFileOperationUs);
     if (FileOpen()) {
-        Raise(kFileAlreadyOpen, kWhereOpen);
+        Raise(kFileAlreadyOpen, "OpenFile");
         return;
     }
     int handle = -1;
     const FileStatus status = host_.Files().Open(name, handle);
     if (status != FileStatus::Ok) {
-        FileFailed(status, kWhereOpen);
+        FileFailed(status, "OpenFile", kPathFileAccessError);
         return;
     }
     fileHandle_ = handle;
@@ -91,7 +88,7 @@ void Console::WriteLine(const std::string& text) {
         return;
     }
     const FileStatus status = host_.Files().Write(fileHandle_, text + kLineEnd);
-    if (status != FileStatus::Ok) FileFailed(status, "WriteLine");
+    if (status != FileStatus::Ok) FileFailed(status, "WriteLine", kPermissionDenied);
 }
 
 int16_t Console::ReadNumber() {
@@ -114,7 +111,7 @@ int16_t Console::ReadNumber() {
         bool atEnd = false;
         const FileStatus status = files.Read(fileHandle_, byte, atEnd);
         if (status != FileStatus::Ok) {
-            FileFailed(status, "ReadNumber");
+            FileFailed(status, "ReadNumber", kPermissionDenied);
             return 0;
         }
         if (atEnd) {
@@ -154,22 +151,22 @@ void Console::CloseFile() {
     fileHandle_ = -1;
     fileForWriting_ = false;
     const FileStatus status = host_.Files().Close(handle);
-    if (status != FileStatus::Ok) FileFailed(status, "CloseFile");
+    if (status != FileStatus::Ok) FileFailed(status, "CloseFile", kPermissionDenied);
 }
 
 void Console::RenameFile(const std::string& from, const std::string& to) {
     Charge(cost::kFileOperationUs);
     const FileStatus status = host_.Files().Rename(from, to);
-    if (status != FileStatus::Ok) FileFailed(status, "RenameFile");
+    if (status != FileStatus::Ok) FileFailed(status, "RenameFile", kPermissionDenied);
 }
 
 void Console::RemoveFile(const std::string& name) {
     Charge(cost::kFileOperationUs);
     const FileStatus status = host_.Files().Remove(name);
-    if (status != FileStatus::Ok) FileFailed(status, "RemoveFile");
+    if (status != FileStatus::Ok) FileFailed(status, "RemoveFile", kPermissionDenied);
 }
 
-void Console::FileFailed(FileStatus status, const char* where) {
+void Console::FileFailed(FileStatus status, const char* where, int deniedError) {
     switch (status) {
         case FileStatus::Ok:
             return;
@@ -177,9 +174,7 @@ void Console::FileFailed(FileStatus status, const char* where) {
             Raise(kFileNotFound, where);
             return;
         case FileStatus::AccessDenied:
-            // Opening what cannot be read (a directory) is a path error; refusing to create, write
-            // or replace a file is a permission error.
-            Raise(std::strcmp(where, kWhereOpen) == 0 ? kPathFileAccessError : kPermissionDenied, where);
+            Raise(deniedError, where);
             return;
         case FileStatus::DiskFull:
             Raise(kDiskFull, where);

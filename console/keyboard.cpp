@@ -27,8 +27,8 @@ void Console::FlushKeys() {
 }
 
 std::string Console::UpperCase(std::string keys) {
-    for (char& c : keys) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char& character : keys) {
+        if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
     }
     return keys;
 }

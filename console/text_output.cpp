@@ -84,7 +84,7 @@ void Console::PrintText(const std::string& text, bool lineEnd) {
     // unless the row is still empty.
     const int free = screen_.textWidth - (cursorColumn_ - 1);
     if (static_cast<int>(text.size()) > free && cursorColumn_ != 1) NewLine();
-    for (char c : text) WriteChar(static_cast<uint8_t>(c));
+    for (char character : text) WriteChar(static_cast<uint8_t>(character));
     if (lineEnd) NewLine();
 }
 
@@ -105,7 +105,7 @@ void Console::PrintNumber(double value, bool lineEnd) {
 
 void Console::PrintBareNumber(int value, bool lineEnd) {
     const std::string text = (value < 0 ? "-" : "") + Digits(value);
-    for (char c : text) WriteChar(static_cast<uint8_t>(c));
+    for (char character : text) WriteChar(static_cast<uint8_t>(character));
     if (lineEnd) NewLine();
 }
 

@@ -27,14 +27,14 @@ void DrawBoard(Game& game) {
     GameState& s = game.state;
     const int16_t n = s.boardSize;
     const int16_t blank = static_cast<int16_t>(n * n);
-    for (int16_t r = 1; r <= n; ++r) {
-        for (int16_t c = 1; c <= n; ++c) {
-            const int16_t tile = game.Board[c][r];
+    for (int16_t row = 1; row <= n; ++row) {
+        for (int16_t column = 1; column <= n; ++column) {
+            const int16_t tile = game.Board[column][row];
             if (tile == blank) {
-                s.blankCol = c;
-                s.blankRow = r;
+                s.blankCol = column;
+                s.blankRow = row;
             }
-            game.console.PlaceImage(game.CellX[c], game.CellY[r], game.TileImages, tile);
+            game.console.PlaceImage(game.CellX[column], game.CellY[row], game.TileImages, tile);
         }
     }
     if (s.setupPending == 0) DrawPanel(game);

@@ -41,13 +41,13 @@ void MakeTiles(Game& game) {
 
         // Drawn for every block, the blank included, even where the next two steps overrule it:
         // each block uses up one draw for its colour whatever the scheme.
-        int c = console.RandomPick(s.tileColorRange, 0) + 1;
+        int colour = console.RandomPick(s.tileColorRange, 0) + 1;
         if (s.screenMode == kFourColourMode && s.colorScheme == kSingleColourScheme) {
-            c = kSingleColourInFourColours;
+            colour = kSingleColourInFourColours;
         }
-        if (i == blank) c = kWhite;
+        if (i == blank) colour = kWhite;
 
-        console.DrawBox(kBodyLeft, kBodyTop, kBodyRight, kBodyBottom, c, true);
+        console.DrawBox(kBodyLeft, kBodyTop, kBodyRight, kBodyBottom, colour, true);
         if (i != blank) {
             console.DrawBox(kOutlineLeft, kOutlineTop, kOutlineRight, kOutlineBottom, kBlack, false);
         }

@@ -13,8 +13,8 @@ namespace {
 enum : unsigned char {
     kHeart = 3,
     kHyphen = 45,
-    kRightGuillemets = 174,   // «
-    kLeftGuillemets = 175,    // »
+    kLeftGuillemets = 174,    // «
+    kRightGuillemets = 175,   // »
     kSingleVertical = 179,    // │
     kTeeRight = 182,          // ╢
     kTopRight = 183,          // ╖
@@ -110,11 +110,11 @@ std::array<std::string, kExitBoxLines> BuildBox() {
     row(2) = Rule(kTopLeft, kSingleHorizontal, kTopRight);
 
     row(3) = Framed();
-    PutRun(row(3), 3, 16, kLeftGuillemets);
+    PutRun(row(3), 3, 16, kRightGuillemets);
     Put(row(3), 21, kName);
     PutRun(row(3), 38, 39, kTripleBar);
     Put(row(3), 46, kMakerNotice);
-    PutRun(row(3), 64, 78, kRightGuillemets);
+    PutRun(row(3), 64, 78, kLeftGuillemets);
 
     row(4) = Rule(kTeeLeft, kSingleHorizontal, kTeeRight);
     row(5) = Framed();

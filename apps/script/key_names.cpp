@@ -95,27 +95,27 @@ bool SameName(const std::string& a, const char* b) {
     return true;
 }
 
-std::optional<Entry> TypingEntry(char c, Modifier modifier) {
-    if (c >= 'a' && c <= 'z') {
-        const int letter = c - 'a';
+std::optional<Entry> TypingEntry(char character, Modifier modifier) {
+    if (character >= 'a' && character <= 'z') {
+        const int letter = character - 'a';
         const uint8_t scanCode = scan::kLetters[static_cast<size_t>(letter)];
         switch (modifier) {
-            case kNone: return Give(c, scanCode);
-            case kShift: return Give(c - 'a' + 'A', scanCode);
+            case kNone: return Give(character, scanCode);
+            case kShift: return Give(character - 'a' + 'A', scanCode);
             case kCtrl: return Give(letter + 1, scanCode);
             case kAlt: return Give(0, scanCode);
         }
     }
-    if (c >= 'A' && c <= 'Z') {
+    if (character >= 'A' && character <= 'Z') {
         // A capital is the letter key with Shift; a further Shift keeps it a capital.
-        return TypingEntry(static_cast<char>(c - 'A' + 'a'), modifier == kNone ? kShift : modifier);
+        return TypingEntry(static_cast<char>(character - 'A' + 'a'), modifier == kNone ? kShift : modifier);
     }
     for (const TypingKey& key : kTypingKeys) {
-        if (c != key.normal && c != key.shifted) {
+        if (character != key.normal && character != key.shifted) {
             continue;
         }
         switch (modifier) {
-            case kNone: return Give(c, key.scan);
+            case kNone: return Give(character, key.scan);
             case kShift: return Give(key.shifted, key.scan);
             case kCtrl: return key.ctrl < 0 ? kNothing : Give(key.ctrl, key.scan);
             case kAlt: return key.alt < 0 ? kNothing : Give(0, key.alt);

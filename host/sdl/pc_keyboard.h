@@ -112,13 +112,13 @@ inline constexpr Translation Translate(int key, Modifiers m, char letter = 0) {
     const int row = m.alt ? scan::kWithAlt : m.ctrl ? scan::kWithCtrl : m.shift ? scan::kWithShift : scan::kAlone;
     if (key >= kF1 && key <= kF10) return Extended(scan::kF1Row[row] + (key - kF1));
     if (key == kF11 || key == kF12) return Extended(scan::kF11Row[row] + (key - kF11));
-    for (const CursorKey& c : kCursorKeys) {
-        if (key == c.keypad && !m.alt && !m.ctrl && (m.numLock != m.shift)) {
-            return Stroke(static_cast<uint8_t>(c.digit), c.scan);
+    for (const CursorKey& cursor : kCursorKeys) {
+        if (key == cursor.keypad && !m.alt && !m.ctrl && (m.numLock != m.shift)) {
+            return Stroke(static_cast<uint8_t>(cursor.digit), cursor.scan);
         }
-        if ((c.grey != 0 && key == c.grey) || key == c.keypad) {
+        if ((cursor.grey != 0 && key == cursor.grey) || key == cursor.keypad) {
             if (m.alt) return {};
-            return Extended(m.ctrl ? c.ctrlScan : c.scan);
+            return Extended(m.ctrl ? cursor.ctrlScan : cursor.scan);
         }
     }
     switch (key) {

@@ -34,10 +34,10 @@ constexpr uint8_t kTextPointerXor = 0x77;
 void DrawArrow(Picture& picture, int px, int py) {
     for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
         for (int col = 0; kArrow[row][col] != '\0'; ++col) {
-            const char c = kArrow[row][col];
+            const char mark = kArrow[row][col];
             const int x = px + col, y = py + row;
-            if (c == ' ' || x >= picture.width || y >= picture.height) continue;
-            picture.rgb[y * picture.width + x] = c == '#' ? kWhite : kBlack;
+            if (mark == ' ' || x >= picture.width || y >= picture.height) continue;
+            picture.rgb[y * picture.width + x] = mark == '#' ? kWhite : kBlack;
         }
     }
 }
