@@ -1,5 +1,5 @@
-// The main loop of play: sets up a pending game, then turns one polled key and the mouse buttons
-// into the game's commands, pass after pass.
+// One pass is one polled key: Esc and the two-character keys act first, then the key is upper-cased
+// for the letter commands; the mouse is read on every pass while steering is on.
 #include "game/main_loop.h"
 
 #include "game/quit_prompt.h"

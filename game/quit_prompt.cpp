@@ -1,4 +1,5 @@
-// The question Esc asks during play: leave the program, start a new game, or go on playing.
+// The question stands on the message row until a key answers it: Esc leaves, N clears the screen
+// for a new game, any other key puts the title line back and play goes on.
 #include "game/quit_prompt.h"
 
 #include "screens/exit_screen.h"

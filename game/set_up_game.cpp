@@ -1,5 +1,5 @@
-// The set-up of every game: the options screen, a saved game if one was chosen, the blocks for the
-// chosen size and colours, then the opening and shuffle of a new game or the loaded board.
+// The steps of a set-up in their order; a failure reported by a load or a mode switch ends the
+// set-up early, with the next pass of the main loop showing the options screen again.
 #include "game/set_up_game.h"
 
 #include "graphics/board_layout.h"

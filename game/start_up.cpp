@@ -1,5 +1,5 @@
-// Start-up: the mouse driver, the start values of the game, the probe for the graphics modes and the
-// trap that reports failures for the rest of the run.
+// The probe arms a handler that records a missing 16-colour mode, then tries it; without it, the
+// 4-colour mode is tried the same way, and a machine with neither is told so and left.
 #include "game/start_up.h"
 
 #include "screens/saved_games.h"
@@ -32,7 +32,7 @@ void StartUp(Game& game) {
     s.mouseButtons = static_cast<int16_t>(c.MouseReset());
     if (s.mouseButtons != 0) s.mouseOn = 1;
 
-    s.colorScheme = 0;
+    s.colorScheme = kSolidScheme;
     s.mixLevel = 6;
     s.boardSize = 6;
     s.screenMode = kSixteenColourMode;

@@ -1,5 +1,6 @@
-// The celebration of a solved board: a flash of colours or a scatter of blocks, the move count, a
-// word for a solved 9 x 9 board, and the question of what next.
+// The effect runs 200 rounds of random picks, a palette entry in 16 colours or a block image in 4;
+// the words are written from the message row (and, for the largest board, from the top); keys
+// typed during the effect are dropped before the question waits for Esc or N.
 #include "rules/celebrate.h"
 
 #include <string>

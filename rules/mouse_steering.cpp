@@ -1,5 +1,5 @@
-// Mouse steering: the left button held in the blank's column or row, on either side of the blank,
-// slides the neighbouring block on that side into it.
+// The pointer's driver position is turned into a pixel, then tested against four zones beside the
+// blank, each looked at afresh after the one before it may have moved a block.
 #include "rules/mouse_steering.h"
 
 #include "rules/move_block.h"

@@ -1,5 +1,5 @@
-// The way out of the program: the 80-column box with the game's name and the makers' notices, and
-// the end of the program itself.
+// The box is built once, line by line, from its frame codes and the makers' words, each checked
+// at compile time to fit its columns; showing it writes the 23 lines and ends the program.
 #include "screens/exit_screen.h"
 
 #include <string_view>

@@ -1,5 +1,5 @@
-// The options screen before every game: the four settings, how to change them, how to start, to
-// leave or to load a saved game.
+// The screen is written from its top left each time a setting changes; the keys are taken as they
+// come, and Enter or a slot letter enters the chosen display mode on the way out.
 #include "screens/options.h"
 
 #include "screens/exit_screen.h"
