@@ -12,13 +12,13 @@
 #include <string>
 
 #include "file_bytes.h"
+#include "scratch_directory.h"
 #include "console/console.h"
 #include "host/headless/headless_host.h"
 
 struct ConsoleRig {
     explicit ConsoleRig(Console::Settings settings = {}, HeadlessHost::Options options = {})
-        : directory(MakeDirectory()), host(WithDirectory(options, directory)), console(host, settings) {}
-    ~ConsoleRig() { std::filesystem::remove_all(directory); }
+        : directory(scratch.Path().string()), host(WithDirectory(options, directory)), console(host, settings) {}
 
     // The text of a row of the mode 0 grid, as wide as the grid.
     std::string Row(int row) const {
@@ -55,16 +55,12 @@ struct ConsoleRig {
         WriteAll(directory + "/" + name, bytes);
     }
 
+    ScratchDirectory scratch;
     std::string directory;
     HeadlessHost host;
     Console console;
 
 private:
-    static std::string MakeDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-console-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
-        return pattern;
-    }
     static HeadlessHost::Options WithDirectory(HeadlessHost::Options options, const std::string& directory) {
         options.directory = directory;
         return options;

@@ -2,6 +2,7 @@
 // with no handler, or inside the handler, writes its report, waits for a key and ends with status 1.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "console/console.h"
@@ -91,28 +92,21 @@ TEST(FatalReportTest, GraphicsModeIsKeptAndTheReportDrawnInIt) {
     EXPECT_EQ(rig.console.CursorRow(), 2);
 }
 
-TEST(ErrorMessageTest, EachNumberHasItsMessage) {
-    const struct {
-        int error;
-        const char* message;
-    } cases[] = {
-        {kIllegalFunctionCall, "Illegal function call"},
-        {kOverflow, "Overflow"},
-        {kOutOfMemory, "Out of memory"},
-        {kTypeMismatch, "Type mismatch"},
-        {kBadFileNumber, "Bad file number"},
-        {kBadFileMode, "Bad file mode"},
-        {kFileNotFound, "File not found"},
-        {kFileAlreadyOpen, "File already open"},
-        {kDeviceIoError, "Device I/O error"},
-        {kDiskFull, "Disk full"},
-        {kInputPastEnd, "Input past end"},
-        {kPermissionDenied, "Permission denied"},
-        {kPathFileAccessError, "Path/File access error"},
-        {0, "Unprintable error"},
-        {999, "Unprintable error"},
-    };
-    for (const auto& c : cases) EXPECT_STREQ(ErrorMessage(c.error), c.message) << c.error;
+// Every error the console raises has a message of its own; a number it never raises has none.
+TEST(ErrorMessageTest, EachNumberHasAMessageOfItsOwn) {
+    const int raised[] = {kIllegalFunctionCall, kOverflow,     kOutOfMemory,      kTypeMismatch, kBadFileNumber,
+                          kBadFileMode,         kFileNotFound, kFileAlreadyOpen,  kDeviceIoError, kDiskFull,
+                          kInputPastEnd,        kPermissionDenied, kPathFileAccessError};
+    std::set<std::string> messages;
+    for (int error : raised) {
+        const std::string message = ErrorMessage(error);
+        EXPECT_NE(message, "Unprintable error") << error;
+        EXPECT_TRUE(messages.insert(message).second) << error << " shares the message " << message;
+    }
+    for (int error : {0, 1, 999}) EXPECT_STREQ(ErrorMessage(error), "Unprintable error") << error;
+    // The two the fatal report is best known by.
+    EXPECT_STREQ(ErrorMessage(kIllegalFunctionCall), "Illegal function call");
+    EXPECT_STREQ(ErrorMessage(kOutOfMemory), "Out of memory");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "apps/script/script_runner.h"
 #include "graphics/palette_cycle.h"
 #include "puzzle_rig.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -59,10 +60,8 @@ std::string WithoutClock(const std::string& state) {
 }
 
 AroundZ PlayZ(bool fourColours) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("qm-zkey-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       (fourColours ? "-4" : "-16"));
-    std::filesystem::create_directories(dir);
+    const ScratchDirectory scratch;
+    const std::filesystem::path& dir = scratch.Path();
     const std::string before = (dir / "before.png").string(), after = (dir / "after.png").string();
     std::istringstream script(std::string("idle\n") + (fourColours ? "key 1\n" : "") + "key 2 2\nkey Enter\nidle\nstate -\nshot " +
                               before + "\nkey z\nidle\nstate -\nshot " + after + "\n");
@@ -78,7 +77,6 @@ AroundZ PlayZ(bool fourColours) {
     if (second != std::string::npos) {
         seen = {WithoutClock(all.substr(0, second)), WithoutClock(all.substr(second)), Slurp(before), Slurp(after)};
     }
-    std::filesystem::remove_all(dir);
     return seen;
 }
 

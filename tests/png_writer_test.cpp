@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "host/headless/headless_host.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -46,16 +47,10 @@ bool ReadPng(const std::string& path, ReadPicture& picture) {
 
 class PngWriter : public testing::Test {
 protected:
-    void SetUp() override {
-        directory_ = std::filesystem::path(testing::TempDir()) /
-                     ("png_writer_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
     std::string PathOf(const std::string& name) const { return (directory_ / name).string(); }
 
-    std::filesystem::path directory_;
+    ScratchDirectory scratch_;
+    const std::filesystem::path& directory_ = scratch_.Path();
 };
 
 TEST_F(PngWriter, EightyColumnTextIs640By200WithTheCellColours) {

@@ -3,7 +3,6 @@
 // is read back afterwards.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,8 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "saved_game_fixture.h"
+#include "scratch_directory.h"
 #include "apps/script/key_names.h"
 #include "console/screen_picture.h"
 #include "record/game.h"
@@ -28,29 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int64_t kSecondUs = 1'000'000;
-constexpr int kMessageRow = 23;
 constexpr int kOptionsRows = 19;
 
 const std::string kProblem = "Problem opening file.        ";
 const std::string kSavingA = "Saving game {A}                     ";
 const std::string kSavedB = "Game {B} saved!                    ";
 const std::string kLoadingB = "Loading game {B}                   ";
-
-std::string Lines(const std::vector<int>& values, const char* lineEnd = "\r\n") {
-    std::string bytes;
-    for (int v : values) bytes += (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " " + lineEnd;
-    return bytes;
-}
-
-// The first game of a run on a 2 x 2 board reading 3 1 / 4 2, five moves in: the file's 88 numbers.
-std::vector<int> WorkedExample() {
-    std::vector<int> values = {0, 6, 2, 1, 2, 5, 4, 3, 4};
-    values.insert(values.end(), 7, 0);
-    values.push_back(1);
-    values.push_back(2);
-    values.insert(values.end(), 70, 0);
-    return values;
-}
 
 std::vector<std::string> Listing(const fs::path& directory) {
     std::vector<std::string> names;
@@ -171,20 +155,8 @@ private:
 
 class SaveFaults : public ::testing::Test {
 protected:
-    SaveFaults() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        directory = fs::temp_directory_path() / ("qm-faults-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-    ~SaveFaults() override {
-        fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(directory);
-    }
-
-    fs::path directory;
+    ScratchDirectory scratch;
+    const fs::path& directory = scratch.Path();
 };
 
 // ---- Saving onto a disk that refuses ----
@@ -211,7 +183,7 @@ bool RefusesNewFiles(const fs::path& directory) {
 class FailingSave : public SaveFaults, public ::testing::WithParamInterface<SaveFault> {};
 
 TEST_P(FailingSave, ReportsOnceKeepsTheSlotAndPlayGoesOn) {
-    const std::string oldGame = Lines(WorkedExample());
+    const std::string oldGame = WorkedExampleBytes();
     WriteAll(directory / "vemka$A.dat", oldGame);
 
     ProgramRun run(directory);
@@ -259,9 +231,7 @@ TEST_P(FailingSave, ReportsOnceKeepsTheSlotAndPlayGoesOn) {
     EXPECT_EQ(s.fileError, 0);
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
                             [](const auto& s) { return s.text.substr(0, kSavedB.size()) == kSavedB; }));
-    const SavedNumbers numbers = SavedNumbersOf(run.game);
-    const std::vector<int> now(numbers.begin(), numbers.end());
-    EXPECT_EQ(ReadAll(directory / "vemka$B.dat"), Lines(now));
+    EXPECT_EQ(ReadAll(directory / "vemka$B.dat"), SavedLines(SavedNumbersIn(run.game)));
 
     // On disk: slot A as it was, byte for byte, and nothing left beside it but slot B.
     EXPECT_FALSE(run.console.FileOpen());
@@ -319,9 +289,9 @@ void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 std::string WithLine(int line, const std::string& text) {
     std::string bytes;
-    const std::vector<int> values = WorkedExample();
+    const std::vector<int> values = WorkedExampleNumbers();
     for (size_t i = 0; i < values.size(); ++i)
-        bytes += static_cast<int>(i) + 1 == line ? text + "\r\n" : Lines({values[i]});
+        bytes += static_cast<int>(i) + 1 == line ? text + "\r\n" : SavedLines({values[i]});
     return bytes;
 }
 
@@ -379,10 +349,7 @@ TEST_P(LoadingAFile, TakesItWholeOrReturnsToTheOptionsAfterOneMessage) {
         EXPECT_EQ(stateAfter.colorScheme, 0);
         EXPECT_EQ(stateAfter.moves, 5);
         EXPECT_EQ(stateAfter.screenMode, settingsBefore.screenMode);
-        const SavedNumbers numbers = SavedNumbersOf(run.game);
-        std::vector<int> loaded(numbers.begin(), numbers.end());
-        std::vector<int> expected = WorkedExample();
-        EXPECT_EQ(loaded, expected);
+        EXPECT_EQ(SavedNumbersIn(run.game), WorkedExampleNumbers());
         return;
     }
 
@@ -407,17 +374,15 @@ TEST_P(LoadingAFile, TakesItWholeOrReturnsToTheOptionsAfterOneMessage) {
     EXPECT_FALSE(run.console.FileOpen());
 }
 
-std::string WorkedExampleText() { return Lines(WorkedExample()); }
-
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, LoadingAFile,
     ::testing::Values(
         LoadCase{"Empty", [] { return std::string(); }, false},
         LoadCase{"EightySevenLines",
                  [] {
-                     std::vector<int> values = WorkedExample();
+                     std::vector<int> values = WorkedExampleNumbers();
                      values.pop_back();
-                     return Lines(values);
+                     return SavedLines(values);
                  },
                  false},
         // A line with no number is no saved value, wherever it stands: where the size stands, and
@@ -429,16 +394,16 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"OneMebibyteOfGarbage", [] { return Garbage(std::size_t{1} << 20); }, false},
         // Every line of a saved game ends with carriage return and line feed: a file whose lines
         // end in line feeds alone, or whose last line stops short, is not one the game wrote.
-        LoadCase{"LineFeedsAlone", [] { return Lines(WorkedExample(), "\n"); }, false},
+        LoadCase{"LineFeedsAlone", [] { return SavedLines(WorkedExampleNumbers(), "\n"); }, false},
         LoadCase{"NoLineEndAfterTheLastLine",
                  [] {
-                     std::string bytes = WorkedExampleText();
+                     std::string bytes = WorkedExampleBytes();
                      return bytes.substr(0, bytes.size() - 2);
                  },
                  false},
         LoadCase{"TextWhereACellStands", [] { return WithLine(40, "seven"); }, false},
         // The game's own file, for contrast, loads whole.
-        LoadCase{"TheWorkedExample", [] { return WorkedExampleText(); }, true}),
+        LoadCase{"TheWorkedExample", [] { return WorkedExampleBytes(); }, true}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 // ---- A failure while the file error handler itself runs ----

@@ -11,6 +11,8 @@
 #include "file_bytes.h"
 #include "console/screen_picture.h"
 #include "game_fixture.h"
+#include "saved_game_fixture.h"
+#include "scratch_directory.h"
 #include "screens/saved_games.h"
 #include "screens/title_line.h"
 
@@ -29,54 +31,19 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 class SavedGames : public ::testing::Test {
 protected:
-    SavedGames()
-        : directory(MakeDirectory()),
-          fixture({}, HeadlessHost::Options{12 * 3600 * 100, directory.string(), 600'000'000}) {
+    SavedGames() : fixture({}, HeadlessHost::Options{12 * 3600 * 100, directory.string(), 600'000'000}) {
         game.console.ArmErrorTrap([this] { FileErrorHandler(game); });
     }
-    ~SavedGames() override { fs::remove_all(directory); }
 
-    static fs::path MakeDirectory() {
-        fs::path dir = fs::temp_directory_path() /
-                       ("qm-saved-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        return dir;
-    }
-
-    // The worked example: the first game of a run, a 2 x 2 board reading 3 1 / 4 2, five moves.
-    void SetUpWorkedExample() {
-        GameState& s = game.state;
-        s.colorScheme = 0;
-        s.mixLevel = 6;
-        s.boardSize = 2;
-        s.blankCol = 1;
-        s.blankRow = 2;
-        s.moves = 5;
-        s.misplaced = 4;
-        game.Board[1][1] = 3;
-        game.Board[2][1] = 1;
-        game.Board[1][2] = 4;
-        game.Board[2][2] = 2;
-    }
+    void SetUpWorkedExample() { ::SetUpWorkedExample(game); }
 
     std::string Row23() const { return ScreenText(game.console.GetScreen())[22]; }
 
-    fs::path directory;
+    ScratchDirectory scratch;
+    const fs::path& directory = scratch.Path();
     GameFixture fixture;
     Game& game = fixture.game;
 };
-
-// The worked example as the file format gives it, line by line.
-std::string WorkedExampleBytes() {
-    std::vector<std::string> lines = {" 0 ", " 6 ", " 2 ", " 1 ", " 2 ", " 5 ", " 4 ", " 3 ", " 4 "};
-    lines.insert(lines.end(), 7, " 0 ");
-    lines.push_back(" 1 ");
-    lines.push_back(" 2 ");
-    lines.insert(lines.end(), 70, " 0 ");
-    return Lines(lines);
-}
 
 TEST_F(SavedGames, WorkedExampleIsWrittenByteForByte) {
     SetUpWorkedExample();
@@ -102,22 +69,14 @@ TEST_F(SavedGames, LoadRestoresWhatWasSavedAndShowsTheTitleLine) {
     SetUpWorkedExample();
     game.Board[7][8] = 81;  // a leftover of a larger game of the same run
     SaveGame(game, "C");
-    const GameState saved = game.state;
-    const auto savedBoard = game.Board;
 
     GameFixture other({}, HeadlessHost::Options{12 * 3600 * 100, directory.string(), 600'000'000});
     Game& fresh = other.game;
     fresh.console.ArmErrorTrap([&fresh] { FileErrorHandler(fresh); });
     LoadGame(fresh, "C");
     EXPECT_EQ(fresh.state.fileError, 0);
-    EXPECT_EQ(fresh.state.colorScheme, saved.colorScheme);
-    EXPECT_EQ(fresh.state.mixLevel, saved.mixLevel);
-    EXPECT_EQ(fresh.state.boardSize, saved.boardSize);
-    EXPECT_EQ(fresh.state.blankCol, saved.blankCol);
-    EXPECT_EQ(fresh.state.blankRow, saved.blankRow);
-    EXPECT_EQ(fresh.state.moves, saved.moves);
-    EXPECT_EQ(fresh.state.misplaced, saved.misplaced);
-    EXPECT_EQ(fresh.Board, savedBoard);
+    EXPECT_EQ(SavedNumbersOf(fresh), SavedNumbersOf(game));
+    EXPECT_EQ(fresh.Board, game.Board);
     EXPECT_EQ(ScreenText(fresh.console.GetScreen())[22].substr(0, 37), kTitleLine);
 }
 
@@ -153,7 +112,7 @@ TEST_P(RejectedLoads, ChangeNothingAndReportOnce) {
 
     SetUpWorkedExample();
     game.Board[5][5] = 25;
-    const GameState before = game.state;
+    const SavedNumbers before = SavedNumbersOf(game);
     const auto boardBefore = game.Board;
     const int64_t start = game.console.NowUs();
 
@@ -163,13 +122,7 @@ TEST_P(RejectedLoads, ChangeNothingAndReportOnce) {
     EXPECT_GE(tookUs, 5 * kSecondUs);
     EXPECT_LT(tookUs, 6 * kSecondUs) << "the message and its wait came more than once";
     EXPECT_EQ(game.state.fileError, 1);
-    EXPECT_EQ(game.state.colorScheme, before.colorScheme);
-    EXPECT_EQ(game.state.mixLevel, before.mixLevel);
-    EXPECT_EQ(game.state.boardSize, before.boardSize);
-    EXPECT_EQ(game.state.blankCol, before.blankCol);
-    EXPECT_EQ(game.state.blankRow, before.blankRow);
-    EXPECT_EQ(game.state.moves, before.moves);
-    EXPECT_EQ(game.state.misplaced, before.misplaced);
+    EXPECT_EQ(SavedNumbersOf(game), before);
     EXPECT_EQ(game.Board, boardBefore);
     EXPECT_FALSE(game.console.FileOpen());
     EXPECT_EQ(Row23().substr(0, 37), kTitleLine);

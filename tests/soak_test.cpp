@@ -3,7 +3,6 @@
 // play the board must hold every tile once with the blank where the game thinks it is, and a
 // celebration must follow a solved board. `make soak` runs it long (QM_SOAK_EVENTS events).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "game/main_loop.h"
 #include "game/start_up.h"
 #include "host/headless/headless_host.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -286,9 +286,8 @@ TEST(Soak, RandomPlayKeepsEveryTileOnceAndCelebratesOnlySolvedBoards) {
     const uint64_t seed = 20240611;
     // Every save waits for the disk; in memory, where there is one, the soak waits for nothing.
     const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    const fs::path directory = base / ("qm-soak-" + std::to_string(::getpid()));
-    fs::remove_all(directory);
-    fs::create_directories(directory);
+    const ScratchDirectory scratch(base);
+    const fs::path& directory = scratch.Path();
 
     Soaker soaker(seed, directory);
     SoakRecord r;
@@ -296,11 +295,9 @@ TEST(Soak, RandomPlayKeepsEveryTileOnceAndCelebratesOnlySolvedBoards) {
     try {
         r = soaker.Run(events);
     } catch (const SoakFault& fault) {
-        fs::remove_all(directory);
         FAIL() << fault.what << " (seed " << seed << ", after " << (gRecord ? gRecord->events : 0) << " events)";
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    fs::remove_all(directory);
 
     std::ostringstream summary;
     summary << r.events << " events in " << seconds << " s (" << static_cast<uint64_t>(r.events / seconds)
