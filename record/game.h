@@ -14,6 +14,7 @@
 inline constexpr int16_t kSmallestBoard = 2, kLargestBoard = 9;  // N x N cells
 inline constexpr int16_t kLowestLevel = 1, kHighestLevel = 10;
 inline constexpr int16_t kPercentPerLevel = 10;                  // the level as the player sees it
+static_assert(kLargestBoard * kLargestBoard < kImageSlots, "each tile of the largest board has an image slot");
 
 // The colour schemes of the blocks.
 inline constexpr int16_t kSolidScheme = 0;
