@@ -134,13 +134,17 @@ public:
     bool HandlerRunning() const { return trapRunning_; }
 
     // ---- File services, file number 1 (console/file_services.cpp) ----
-    void CreateFile(const std::string& name);  // create or empty for writing
+    // A created file is a new version of its name: the old one stays in place until CloseFile puts
+    // the new one there whole, and stays for good when a write to the new one failed.
+    void CreateFile(const std::string& name);  // a new version, for writing
     void OpenFile(const std::string& name);    // an existing file, for reading
     void WriteLine(const std::string& text);   // the text, then carriage return and line feed
-    int16_t ReadNumber();  // one number of a line, the rest of the line consumed; 0 on failure
+    // One number of a line, the rest of the line consumed; 0 on failure. The end of the file, or
+    // its first 64 KiB, also ends the last number.
+    int16_t ReadNumber();
     void CloseFile();
-    void RenameFile(const std::string& from, const std::string& to);
-    void RemoveFile(const std::string& name);
+    // From CreateFile or OpenFile to CloseFile: a host ends the program only while this is false,
+    // so a save is never cut off between its writes and its new version taking its place.
     bool FileOpen() const { return fileHandle_ >= 0; }
 
     // ---- What hosts and tests see and do ----
@@ -225,4 +229,6 @@ private:
     // file 1
     int fileHandle_ = -1;
     bool fileForWriting_ = false;
+    bool fileWriteFailed_ = false;
+    int64_t fileBytesRead_ = 0;
 };

@@ -1,5 +1,5 @@
 // File number 1, the only file the game ever opens: create or open it, write text lines, read
-// numbers line by line, close, rename and remove; every failure goes to the error trap.
+// numbers line by line, close; every failure goes to the error trap.
 #include <algorithm>
 #include <string>
 
@@ -13,35 +13,15 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
-// No number of 16 bits needs this many characters; the rest of a longer one is read past but not
-// kept, so a damaged file with an endless line costs nothing but the reading.
-constexpr size_t kMaxNumberChars = 40;
+// A saved game is under a kilobyte. Reading stops here as if the file ended, so that a file that
+// never ends (a device, a multi-gigabyte file with no line ends) costs a moment, not the game.
+constexpr int64_t kMostBytesRead = 64 * 1024;
 
-bool EndsNumber(uint8_t byte) { return byte == ' ' || byte == ',' || byte == '\r' || byte == '\n'; }
+// The magnitude of the most negative 16-bit value; a longer run of digits stops counting here.
+constexpr int32_t kMostMagnitude = 32768;
 
-// The whole number at the start of text: an optional sign and the digits that follow; what comes
-// after the digits is not part of it.
-enum class NumberRead { Ok, NoNumber, TooBig };
 
-NumberRead ParseNumber(const std::string& text, bool tooLong, int16_t& value) {
-    constexpr long kLimit = 32768;  // the magnitude of the most negative 16-bit value
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const size_t firstDigit = i;
-    long magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = std::min(magnitude * 10 + (text[i] - '0'), kLimit + 1);
-    }
-    // A line that holds no number is not a saved value; taking it for 0 would let a damaged
-    // file pass where 0 happens to be allowed.
-    if (i == firstDigit) return NumberRead::NoNumber;
-    // Digits cut off at the cap belong to the same number, and make it too big.
-    if (tooLong && i == text.size() && magnitude != 0) return NumberRead::TooBig;
-    if (magnitude > (negative ? kLimit : kLimit - 1)) return NumberRead::TooBig;
-    value = static_cast<int16_t>(negative ? -magnitude : magnitude);
-    return NumberRead::Ok;
-}
+bool IsDigit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
 
 }  // namespace
 
@@ -59,6 +39,7 @@ void Console::CreateFile(const std::string& name) {
     }
     fileHandle_ = handle;
     fileForWriting_ = true;
+    fileWriteFailed_ = false;
 }
 
 void Console::OpenFile(const std::string& name) {
@@ -75,6 +56,7 @@ void Console::OpenFile(const std::string& name) {
     }
     fileHandle_ = handle;
     fileForWriting_ = false;
+    fileBytesRead_ = 0;
 }
 
 void Console::WriteLine(const std::string& text) {
@@ -88,7 +70,10 @@ void Console::WriteLine(const std::string& text) {
         return;
     }
     const FileStatus status = host_.Files().Write(fileHandle_, text + kLineEnd);
-    if (status != FileStatus::Ok) FileFailed(status, "WriteLine", kPermissionDenied);
+    if (status != FileStatus::Ok) {
+        fileWriteFailed_ = true;
+        FileFailed(status, "WriteLine", kPermissionDenied);
+    }
 }
 
 int16_t Console::ReadNumber() {
@@ -102,68 +87,85 @@ int16_t Console::ReadNumber() {
         return 0;
     }
     HostFiles& files = host_.Files();
-    enum class Phase { Leading, Number, Rest } phase = Phase::Leading;
-    std::string number;
-    bool tooLong = false;
+    // Blanks before the number, its sign, its digits, then the rest of the line up to its CR LF.
+    // The digits are counted as they come, so leading zeros cost nothing and a long run of digits
+    // is too big however it is padded.
+    enum class Phase { Leading, Digits, Rest } phase = Phase::Leading;
+    bool anyByte = false;
+    bool negative = false;
+    bool anyDigit = false;
+    int32_t magnitude = 0;
     bool afterCarriageReturn = false;
     for (;;) {
         uint8_t byte = 0;
-        bool atEnd = false;
-        const FileStatus status = files.Read(fileHandle_, byte, atEnd);
-        if (status != FileStatus::Ok) {
-            FileFailed(status, "ReadNumber", kPermissionDenied);
-            return 0;
-        }
-        if (atEnd) {
-            // The number's line must end with its carriage return and line feed, as every line the
-            // game writes does; a file that stops short of them, or whose lines end in a line feed
-            // alone, is not one of its files.
-            Raise(kInputPastEnd, "ReadNumber");
-            return 0;
-        }
-        if (byte == '\n' && afterCarriageReturn) break;
-        afterCarriageReturn = byte == '\r';
-        if (phase == Phase::Leading && byte == ' ') continue;
-        if (phase == Phase::Leading) phase = Phase::Number;
-        if (phase == Phase::Number) {
-            if (EndsNumber(byte)) {
-                phase = Phase::Rest;
-            } else if (number.size() < kMaxNumberChars) {
-                number.push_back(static_cast<char>(byte));
-            } else {
-                tooLong = true;
+        bool atEnd = fileBytesRead_ >= kMostBytesRead;
+        if (!atEnd) {
+            const FileStatus status = files.Read(fileHandle_, byte, atEnd);
+            if (status != FileStatus::Ok) {
+                FileFailed(status, "ReadNumber", kPermissionDenied);
+                return 0;
             }
         }
+        if (atEnd) {
+            // The end of the file also ends the last number and its line, as a file edited by
+            // hand often loses its last line end; with nothing left to read there is no number.
+            if (!anyByte) {
+                Raise(kInputPastEnd, "ReadNumber");
+                return 0;
+            }
+            break;
+        }
+        ++fileBytesRead_;
+        anyByte = true;
+        if (byte == '\n' && afterCarriageReturn) break;
+        afterCarriageReturn = byte == '\r';
+        switch (phase) {
+            case Phase::Leading:
+                if (byte == ' ') break;
+                phase = Phase::Digits;
+                if (byte == '+' || byte == '-') {
+                    negative = byte == '-';
+                    break;
+                }
+                [[fallthrough]];
+            case Phase::Digits:
+                if (IsDigit(byte)) {
+                    anyDigit = true;
+                    magnitude = std::min(magnitude * 10 + (byte - '0'), kMostMagnitude + 1);
+                } else {
+                    // A blank, a comma, the line end or any other character ends the number.
+                    phase = Phase::Rest;
+                }
+                break;
+            case Phase::Rest:
+                break;
+        }
     }
-    int16_t value = 0;
-    switch (ParseNumber(number, tooLong, value)) {
-        case NumberRead::Ok: return value;
-        case NumberRead::NoNumber: Raise(kTypeMismatch, "ReadNumber"); return 0;
-        case NumberRead::TooBig: Raise(kOverflow, "ReadNumber"); return 0;
+    // A line that holds no number is not a saved value; taking it for 0 would let a damaged file
+    // pass where 0 happens to be allowed.
+    if (!anyDigit) {
+        Raise(kTypeMismatch, "ReadNumber");
+        return 0;
     }
-    return 0;
+    if (magnitude > (negative ? kMostMagnitude : kMostMagnitude - 1)) {
+        Raise(kOverflow, "ReadNumber");
+        return 0;
+    }
+    return static_cast<int16_t>(negative ? -magnitude : magnitude);
 }
 
 void Console::CloseFile() {
     if (!FileOpen()) return;
     Charge(cost::kFileOperationUs);
     const int handle = fileHandle_;
+    const bool keep = !fileWriteFailed_;
     fileHandle_ = -1;
     fileForWriting_ = false;
-    const FileStatus status = host_.Files().Close(handle);
+    fileWriteFailed_ = false;
+    // A file a write failed on holds part of a game: it never takes the place of the one before.
+    HostFiles& files = host_.Files();
+    const FileStatus status = keep ? files.Close(handle) : files.Discard(handle);
     if (status != FileStatus::Ok) FileFailed(status, "CloseFile", kPermissionDenied);
-}
-
-void Console::RenameFile(const std::string& from, const std::string& to) {
-    Charge(cost::kFileOperationUs);
-    const FileStatus status = host_.Files().Rename(from, to);
-    if (status != FileStatus::Ok) FileFailed(status, "RenameFile", kPermissionDenied);
-}
-
-void Console::RemoveFile(const std::string& name) {
-    Charge(cost::kFileOperationUs);
-    const FileStatus status = host_.Files().Remove(name);
-    if (status != FileStatus::Ok) FileFailed(status, "RemoveFile", kPermissionDenied);
 }
 
 void Console::FileFailed(FileStatus status, const char* where, int deniedError) {

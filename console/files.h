@@ -18,16 +18,19 @@ class HostFiles {
 public:
     virtual ~HostFiles() = default;
 
-    // Creates the file for writing, emptying an existing one.
+    // Starts a new version of the file for writing. The old version (or no file) stays in place,
+    // whatever becomes of the program, until Close puts the new one there in one step. Writers of
+    // one name, in this program or another, take turns from Create to Close or Discard; a name
+    // whose file the player may not write, or that another writer holds for too long, is refused.
     virtual FileStatus Create(const std::string& name, int& handle) = 0;
-    // Opens an existing file for reading.
+    // Opens an existing file for reading, without waiting for anything: only a regular file opens.
     virtual FileStatus Open(const std::string& name, int& handle) = 0;
     virtual FileStatus Write(int handle, const std::string& bytes) = 0;
     // Reads one byte; at the end of the file sets atEnd and leaves byte alone.
     virtual FileStatus Read(int handle, uint8_t& byte, bool& atEnd) = 0;
-    // Closes the file; for a written file this is when its bytes must be safely on disk.
+    // Lets the file go. A written one takes the place of its name's old version, with the file's
+    // permissions, and is safely on disk when Close answers Ok; on a failure the old one stays.
     virtual FileStatus Close(int handle) = 0;
-    // Replaces the file `to` by the file `from` in one step.
-    virtual FileStatus Rename(const std::string& from, const std::string& to) = 0;
-    virtual FileStatus Remove(const std::string& name) = 0;
+    // Lets a written file go without it taking any place: the old version stays.
+    virtual FileStatus Discard(int handle) = 0;
 };

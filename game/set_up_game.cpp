@@ -4,6 +4,7 @@
 
 #include "graphics/board_layout.h"
 #include "graphics/tile_maker.h"
+#include "rules/move_block.h"
 #include "rules/opening_flourish.h"
 #include "rules/scrambler.h"
 #include "screens/options.h"
@@ -48,6 +49,9 @@ void SetUpGame(Game& game) {
         OpeningFlourish(game);
         ScrambleBoard(game);
     } else {
+        // The file's count may be an earlier game's (one saved before its first counted move): the
+        // panel shows the loaded board's own.
+        s.misplaced = CountMisplaced(game);
         DrawBoard(game);
     }
     if (s.mouseButtons != 0) c.MouseSetRange(0, 0, kMouseXMax, kMouseYMax);

@@ -16,20 +16,6 @@ constexpr int16_t kSlidePx = 2;
 // The count stops at its top instead of wrapping to a negative number of moves.
 constexpr int16_t kMostMoves = std::numeric_limits<int16_t>::max();
 
-// Cells in reading order that do not hold their own tile; the blank's cell included.
-int16_t CountMisplaced(const Game& game) {
-    const int16_t n = game.state.boardSize;
-    int16_t misplaced = 0;
-    int16_t k = 0;
-    for (int16_t row = 1; row <= n; ++row) {
-        for (int16_t column = 1; column <= n; ++column) {
-            ++k;
-            if (game.Board[column][row] != k) ++misplaced;
-        }
-    }
-    return misplaced;
-}
-
 // The panel's counts, rewritten on every counted pass, whether or not a block moved.
 void RewriteCounts(Game& game) {
     Console& console = game.console;
@@ -53,6 +39,19 @@ void FillSolvedBoard(Game& game) {
     for (int16_t row = 1; row <= n; ++row) {
         for (int16_t column = 1; column <= n; ++column) game.Board[column][row] = k++;
     }
+}
+
+int16_t CountMisplaced(const Game& game) {
+    const int16_t n = game.state.boardSize;
+    int16_t misplaced = 0;
+    int16_t k = 0;
+    for (int16_t row = 1; row <= n; ++row) {
+        for (int16_t column = 1; column <= n; ++column) {
+            ++k;
+            if (game.Board[column][row] != k) ++misplaced;
+        }
+    }
+    return misplaced;
 }
 
 void MoveBlock(Game& game, std::string key) {

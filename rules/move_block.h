@@ -16,6 +16,10 @@ inline constexpr char kRightLetter = 'M';
 // setupPending is 1; counted, panel rewritten and a solved board celebrated otherwise.
 void MoveBlock(Game& game, std::string key);
 
+// The cells of the N x N board, in reading order, that do not hold their own tile (the blank's
+// cell included): what "Correct" is counted from.
+int16_t CountMisplaced(const Game& game);
+
 // Tiles 1..N x N in reading order, the blank at home in (N, N): the board every new game starts
 // from, in the opening and again in the shuffle.
 void FillSolvedBoard(Game& game);

@@ -3,11 +3,12 @@
 //
 // A load takes the whole file or nothing: all 88 numbers are read into a scratch copy and checked
 // before any of them reaches the game, since a damaged or hand-made file could otherwise take the
-// next game outside its tables. A save never destroys the game already in the slot: the new file is
-// written whole beside it and only then takes its name.
+// next game outside its tables. A save never destroys the game already in the slot: the file
+// services write the new one whole beside it, and only then does it take the slot's name.
 #include "screens/saved_games.h"
 
 #include <functional>
+#include <vector>
 
 #include "console/errors.h"
 #include "screens/title_line.h"
@@ -20,7 +21,6 @@ constexpr const char* kProblemMessage = "Problem opening file.        ";
 
 constexpr const char* kFilePrefix = "vemka$";
 constexpr const char* kSavedSuffix = ".dat";
-constexpr const char* kScratchSuffix = ".tmp";
 
 // Field lines, counted from 0.
 enum Field { kColorScheme, kMixLevel, kBoardSize, kBlankCol, kBlankRow, kMoves, kMisplaced };
@@ -55,6 +55,30 @@ private:
     Game& game_;
 };
 
+// Whether the N x N cells hold each of 1..N x N once, in an arrangement the moves can reach from
+// the solved board: every move swaps the blank with a neighbour, which flips both the parity of
+// the arrangement and that of the blank's distance from its home, so the two always agree.
+bool ReachableBoard(const SavedNumbers& numbers, int n) {
+    std::vector<int> tiles;  // in reading order
+    std::vector<bool> present(static_cast<size_t>(n * n) + 1, false);
+    int blankDistance = 0;
+    for (int row = 1; row <= n; ++row) {
+        for (int column = 1; column <= n; ++column) {
+            const int tile = numbers[CellIndex(column, row)];
+            if (tile < 1 || tile > n * n || present[tile]) return false;
+            present[tile] = true;
+            if (tile == n * n) blankDistance = (n - column) + (n - row);
+            tiles.push_back(tile);
+        }
+    }
+    // N x N tiles in range and none twice: each of 1..N x N once. Its parity is that of its
+    // inversions (81 cells at most make 3,240 pairs).
+    int inversions = 0;
+    for (size_t i = 0; i < tiles.size(); ++i)
+        for (size_t j = i + 1; j < tiles.size(); ++j) inversions += tiles[i] > tiles[j] ? 1 : 0;
+    return inversions % 2 == blankDistance % 2;
+}
+
 }  // namespace
 
 std::string SavedGameFileName(const std::string& slot) { return kFilePrefix + slot + kSavedSuffix; }
@@ -74,11 +98,11 @@ SavedNumbers SavedNumbersOf(const Game& game) {
     return numbers;
 }
 
-// What the game can play. (A line with no number never gets here: reading it already failed.)
-// The blank is found again on the board when it is drawn, but its position must still lie
-// on the board, since a file may hold no blank tile at all. `misplaced` may be anything a game of
-// this run can leave (up to 81): a game saved before its first counted move keeps the count of the
-// game before it.
+// What the game can play: the board one the game could have written. (A line with no number never
+// gets here: reading it already failed.) The blank is found again on the board when it is drawn,
+// but its position must still lie on the board. `misplaced` may be anything a game of this run can
+// leave (up to 81): a game saved before its first counted move keeps the count of the game before
+// it, and a load counts it again from the board.
 bool UsableSavedGame(const SavedNumbers& numbers) {
     auto within = [](int value, int low, int high) { return value >= low && value <= high; };
     const int n = numbers[kBoardSize];
@@ -90,24 +114,21 @@ bool UsableSavedGame(const SavedNumbers& numbers) {
     if (numbers[kMoves] < 0 || !within(numbers[kMisplaced], 0, kSavedCells)) return false;
     for (int column = 1; column <= kLargestBoard; ++column) {
         for (int row = 1; row <= kLargestBoard; ++row) {
-            const int tile = numbers[CellIndex(column, row)];
             const bool onBoard = column <= n && row <= n;
-            if (onBoard ? !within(tile, 1, n * n) : !within(tile, 0, kSavedCells)) return false;
+            if (!onBoard && !within(numbers[CellIndex(column, row)], 0, kSavedCells)) return false;
         }
     }
-    return true;
+    return ReachableBoard(numbers, n);
 }
 
 void SaveGame(Game& game, const std::string& slot) {
     GameState& s = game.state;
     Console& c = game.console;
-    const std::string name = SavedGameFileName(slot);
-    const std::string scratch = kFilePrefix + slot + kScratchSuffix;
 
     Message(c, "Saving game {", slot, "}                     ");
 
     QuietAfterFirstFailure trap(game);
-    c.CreateFile(scratch);
+    c.CreateFile(SavedGameFileName(slot));
     if (s.fileError == 0) {
         for (int16_t number : SavedNumbersOf(game)) {
             c.WriteLine(Console::NumberText(number));
@@ -115,12 +136,8 @@ void SaveGame(Game& game, const std::string& slot) {
         }
         if (s.fileError != 0) trap.Quieten();
         c.CloseFile();
-        if (s.fileError == 0) c.RenameFile(scratch, name);
     }
     if (s.fileError != 0) {
-        trap.Quieten();
-        if (c.FileOpen()) c.CloseFile();
-        c.RemoveFile(scratch);
         s.fileError = 0;
         return;
     }

@@ -2,7 +2,9 @@
 // failure reaching the error trap with the error it stands for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,12 +38,23 @@ TEST(ReadNumberTest, OneNumberPerLineAndTheRestOfTheLineConsumed) {
         {"an empty line is a failure", "\r\n 3 \r\n", {{0, true}, {3, false}}},
         {"a sign alone is no number", " - \r\n", {{0, true}}},
         {"text after the digits is not part of the number", " 12abc \r\n", {{12, false}}},
-        {"a last line without its line end is input past the end", " 12", {{0, true}, {0, true}}},
+        // A file edited by hand often loses its last line end: the end of the file ends the number.
+        {"the end of the file ends the last number", " 12", {{12, false}, {0, true}}},
+        {"the end of the file after the number's blank", " 12 ", {{12, false}, {0, true}}},
+        {"the end of the file after a carriage return", " 12 \r", {{12, false}, {0, true}}},
+        {"blanks before the end of the file are no number", " 1 \r\n   ", {{1, false}, {0, true}}},
         {"a line feed alone ends no line", " 5 \n 6 \r\n 7 \r\n", {{5, false}, {7, false}, {0, true}}},
         {"a carriage return alone ends no line", " 5 \r 6 \r\n 7 \r\n", {{5, false}, {7, false}}},
         {"a plus sign", "+5\r\n", {{5, false}}},
         {"an empty file", "", {{0, true}, {0, true}}},
-        {"digits beyond the cap still overflow", std::string(100, '9') + "\r\n 1 \r\n", {{0, true}, {1, false}}},
+        {"a hundred digits overflow", std::string(100, '9') + "\r\n 1 \r\n", {{0, true}, {1, false}}},
+        // Leading zeros are read for their value and count against no limit.
+        {"45 leading zeros", " " + std::string(45, '0') + "5 \r\n", {{5, false}}},
+        {"40 leading zeros", " " + std::string(40, '0') + "3 \r\n", {{3, false}}},
+        {"one leading zero", " 03 \r\n", {{3, false}}},
+        {"leading zeros after a sign", "-" + std::string(60, '0') + "7 \r\n", {{-7, false}}},
+        {"leading zeros do not hide an overflow", " " + std::string(50, '0') + "32768 \r\n", {{0, true}}},
+        {"zeros alone are 0", " " + std::string(100, '0') + " \r\n", {{0, false}}},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -63,18 +76,33 @@ TEST(ReadNumberTest, OneNumberPerLineAndTheRestOfTheLineConsumed) {
     }
 }
 
-TEST(ReadNumberTest, MegabyteLineIsReadPastAsOneLine) {
-    ConsoleRig rig;
-    int failures = 0;
-    rig.console.ArmErrorTrap([&] {
-        ++failures;
-        rig.console.ResumeNext();
-    });
-    rig.WriteFileText(kSlot, " 8" + std::string(1 << 20, ' ') + "x\r\n 9 \r\n");
-    rig.console.OpenFile(kSlot);
-    EXPECT_EQ(rig.console.ReadNumber(), 8);
-    EXPECT_EQ(rig.console.ReadNumber(), 9);
-    EXPECT_EQ(failures, 0);
+// A saved game is under a kilobyte; a file that goes on far beyond one (a device, a huge file
+// with no line ends) ends at 64 KiB as far as the reader is concerned.
+TEST(ReadNumberTest, ReadingEndsAt64KiB) {
+    const struct {
+        size_t blanks;
+        bool secondReads;
+    } cases[] = {{60'000, true}, {std::size_t{1} << 20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blanks);
+        ConsoleRig rig;
+        int failures = 0;
+        rig.console.ArmErrorTrap([&] {
+            ++failures;
+            rig.console.ResumeNext();
+        });
+        rig.WriteFileText(kSlot, " 8" + std::string(c.blanks, ' ') + "x\r\n 9 \r\n");
+        rig.console.OpenFile(kSlot);
+        EXPECT_EQ(rig.console.ReadNumber(), 8);
+        EXPECT_EQ(failures, 0);
+        EXPECT_EQ(rig.console.ReadNumber(), c.secondReads ? 9 : 0);
+        EXPECT_EQ(failures, c.secondReads ? 0 : 1);
+        rig.console.CloseFile();
+        // The count starts again with the next file.
+        rig.console.OpenFile(kSlot);
+        EXPECT_EQ(rig.console.ReadNumber(), 8);
+        rig.console.CloseFile();
+    }
 }
 
 TEST(WriteLineTest, WritesTheTextThenCarriageReturnAndLineFeed) {
@@ -152,12 +180,6 @@ TEST(FileFailureTest, EachFailureReportsItsError) {
              r.console.CreateFile(kSlot);
              r.console.CloseFile();
          }},
-        {"Permission denied in RenameFile",
-         [](ConsoleRig& r) {
-             r.host.Faults().failRename = 1;
-             r.console.RenameFile("a", "b");
-         }},
-        {"File not found in RemoveFile", [](ConsoleRig& r) { r.console.RemoveFile("vemka$C.dat"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
@@ -167,13 +189,14 @@ TEST(FileFailureTest, EachFailureReportsItsError) {
     }
 }
 
-TEST(FileFailureTest, FullDiskKeepsWhatFitAndCloseLetsTheFileGo) {
+TEST(FileFailureTest, FullDiskKeepsTheOldFileAndCloseLetsTheNewOneGo) {
     ConsoleRig rig;
     int failures = 0;
     rig.console.ArmErrorTrap([&] {
         ++failures;
         rig.console.ResumeNext();
     });
+    rig.WriteFileText(kSlot, " 0 \r\n");
     rig.host.Faults().diskFreeBytes = 7;
     rig.console.CreateFile(kSlot);
     rig.console.WriteLine(" 1 ");
@@ -182,7 +205,9 @@ TEST(FileFailureTest, FullDiskKeepsWhatFitAndCloseLetsTheFileGo) {
     EXPECT_TRUE(rig.console.FileOpen());
     rig.console.CloseFile();
     EXPECT_FALSE(rig.console.FileOpen());
-    EXPECT_EQ(rig.FileText(kSlot), " 1 \r\n 2");
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(rig.FileText(kSlot), " 0 \r\n") << "a file a write failed on never replaces the old one";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.directory), {}), 1);
     rig.console.CloseFile();
     EXPECT_EQ(failures, 1) << "closing with no file open does nothing";
 }
@@ -190,22 +215,26 @@ TEST(FileFailureTest, FullDiskKeepsWhatFitAndCloseLetsTheFileGo) {
 TEST(FileFailureTest, FailedCloseStillClosesFileOne) {
     ConsoleRig rig;
     rig.console.ArmErrorTrap([&] { rig.console.ResumeNext(); });
+    rig.WriteFileText(kSlot, " 1 \r\n");
     rig.host.Faults().failClose = 1;
     rig.console.CreateFile(kSlot);
     rig.console.CloseFile();
     EXPECT_FALSE(rig.console.FileOpen());
+    EXPECT_EQ(rig.FileText(kSlot), " 1 \r\n") << "a new version whose close failed takes no place";
     rig.console.OpenFile(kSlot);
     EXPECT_TRUE(rig.console.FileOpen());
 }
 
-TEST(FileRenameTest, RenameReplacesTheTargetAndRemoveDeletes) {
+TEST(FileVersionTest, TheOldFileStaysUntilTheNewOneIsClosedWhole) {
     ConsoleRig rig;
-    rig.WriteFileText("new.tmp", " 1 \r\n");
     rig.WriteFileText(kSlot, " 2 \r\n");
-    rig.console.RenameFile("new.tmp", kSlot);
+    rig.console.CreateFile(kSlot);
+    rig.console.WriteLine(" 1 ");
+    EXPECT_EQ(rig.FileText(kSlot), " 2 \r\n") << "the old file, while the new one is written";
+    rig.console.CloseFile();
     EXPECT_EQ(rig.FileText(kSlot), " 1 \r\n");
-    rig.console.RemoveFile(kSlot);
-    EXPECT_FALSE(std::filesystem::exists(rig.directory + "/" + kSlot));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.directory), {}), 1)
+        << "nothing is left beside the file";
 }
 
 }  // namespace

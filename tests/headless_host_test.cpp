@@ -127,8 +127,6 @@ TEST(FileFaultTest, EachKindFailsOnlyItsNthCall) {
              bool atEnd = false;
              return r.files().Read(2, byte, atEnd);
          }},
-        {"rename", &FileFaults::failRename, FileStatus::AccessDenied,
-         [](HostFilesRig& r) { return r.files().Rename("f", "f"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -142,6 +140,10 @@ TEST(FileFaultTest, EachKindFailsOnlyItsNthCall) {
         rig.host.Faults().*c.fault = 2;
         if (c.fault == &FileFaults::failCreate || c.fault == &FileFaults::failOpen) {
             rig.host.Faults().*c.fault = 3;  // the set-up above made the first call of these
+        }
+        // Writers of a directory take turns: the set-up's writer lets the new ones have theirs.
+        if (c.fault == &FileFaults::failCreate) {
+            ASSERT_EQ(rig.files().Close(writer), FileStatus::Ok);
         }
         EXPECT_EQ(c.call(rig), FileStatus::Ok);
         EXPECT_EQ(c.call(rig), c.status);
@@ -179,7 +181,6 @@ TEST(DirectoryFilesTest, RealFilesWithTheirStatuses) {
         EXPECT_EQ(rig.files().Open(name, handle), FileStatus::AccessDenied) << name;
     }
     EXPECT_EQ(rig.files().Open("missing", handle), FileStatus::NotFound);
-    EXPECT_EQ(rig.files().Remove("missing"), FileStatus::NotFound);
     std::filesystem::create_directory(rig.directory + "/sub");
     EXPECT_EQ(rig.files().Open("sub", handle), FileStatus::AccessDenied);
     EXPECT_EQ(rig.files().Create("sub", handle), FileStatus::AccessDenied);

@@ -393,14 +393,15 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"BelowMinus32768", [] { return WithLine(6, "-32769 "); }, false},
         LoadCase{"OneMebibyteOfGarbage", [] { return Garbage(std::size_t{1} << 20); }, false},
         // Every line of a saved game ends with carriage return and line feed: a file whose lines
-        // end in line feeds alone, or whose last line stops short, is not one the game wrote.
+        // end in line feeds alone is not one the game wrote.
         LoadCase{"LineFeedsAlone", [] { return SavedLines(WorkedExampleNumbers(), "\n"); }, false},
+        // A file edited by hand often loses its last line end: the end of the file ends the number.
         LoadCase{"NoLineEndAfterTheLastLine",
                  [] {
                      std::string bytes = WorkedExampleBytes();
                      return bytes.substr(0, bytes.size() - 2);
                  },
-                 false},
+                 true},
         LoadCase{"TextWhereACellStands", [] { return WithLine(40, "seven"); }, false},
         // The game's own file, for contrast, loads whole.
         LoadCase{"TheWorkedExample", [] { return WorkedExampleBytes(); }, true}),

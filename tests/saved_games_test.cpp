@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "file_bytes.h"
 #include "console/screen_picture.h"
 #include "game_fixture.h"
+#include "rules/move_block.h"
 #include "saved_game_fixture.h"
 #include "scratch_directory.h"
 #include "screens/saved_games.h"
@@ -51,7 +53,7 @@ TEST_F(SavedGames, WorkedExampleIsWrittenByteForByte) {
     const std::string bytes = ReadAll(directory / "vemka$A.dat");
     EXPECT_EQ(bytes.size(), 440u);
     EXPECT_EQ(bytes, WorkedExampleBytes());
-    EXPECT_FALSE(fs::exists(directory / "vemka$A.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), {}), 1) << "a file was left beside the slot";
     EXPECT_EQ(game.state.fileError, 0);
 }
 
@@ -80,14 +82,40 @@ TEST_F(SavedGames, LoadRestoresWhatWasSavedAndShowsTheTitleLine) {
     EXPECT_EQ(ScreenText(fresh.console.GetScreen())[22].substr(0, 37), kTitleLine);
 }
 
-TEST_F(SavedGames, DuplicatedTilesWithinRangeAreTakenAsWritten) {
-    SetUpWorkedExample();
-    game.Board[2][2] = 3;  // tile 3 twice, tile 2 nowhere
-    SaveGame(game, "A");
-    game.Board[2][2] = 2;
-    LoadGame(game, "A");
-    EXPECT_EQ(game.state.fileError, 0);
-    EXPECT_EQ(game.Board[2][2], 3);
+// The board of every game the moves can make, on every size, is one a file may hold; the same
+// board with two blocks swapped (or one block twice) is one no game can reach.
+TEST_F(SavedGames, FilesHoldOnlyBoardsTheMovesCanReach) {
+    std::mt19937 random(1989);
+    for (int16_t n = 2; n <= 9; ++n) {
+        SCOPED_TRACE(n);
+        game.state.boardSize = n;
+        game.state.mixLevel = 10;
+        game.state.animate = 0;
+        game.state.blankCol = n;
+        game.state.blankRow = n;
+        FillSolvedBoard(game);
+        const char letters[] = {kUpLetter, kDownLetter, kLeftLetter, kRightLetter};
+        for (int move = 0; move < 500; ++move) MoveBlock(game, std::string(1, '\0') + letters[random() % 4]);
+        // Cells outside the board hold what a larger game left.
+        game.Board[9][9] = static_cast<int16_t>(n == 9 ? game.Board[9][9] : 81);
+        EXPECT_TRUE(UsableSavedGame(SavedNumbersOf(game)));
+
+        auto cell = [&](int k) -> int16_t& { return game.Board[(k - 1) % n + 1][(k - 1) / n + 1]; };
+        const int blank = [&] {
+            for (int k = 1; k <= n * n; ++k)
+                if (cell(k) == n * n) return k;
+            return 0;
+        }();
+        const int first = blank == 1 ? 2 : 1, second = blank <= 2 ? 3 : 2;
+        std::swap(cell(first), cell(second));
+        EXPECT_FALSE(UsableSavedGame(SavedNumbersOf(game))) << "two blocks swapped";
+        std::swap(cell(first), cell(second));
+        const int16_t kept = cell(first);
+        cell(first) = cell(second);
+        EXPECT_FALSE(UsableSavedGame(SavedNumbersOf(game))) << "one block twice";
+        cell(first) = kept;
+        EXPECT_TRUE(UsableSavedGame(SavedNumbersOf(game)));
+    }
 }
 
 // Each kind of file the game cannot use: the player is told once (one 5-second wait), fileError is
@@ -151,6 +179,20 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedFile{"MisplacedBeyondAnyBoard", [](auto& l) { Set(l, 7, " 82 "); }},
         RejectedFile{"TileBeyondTheBoard", [](auto& l) { Set(l, 8, " 5 "); }},
         RejectedFile{"TileZeroOnTheBoard", [](auto& l) { Set(l, 17, " 0 "); }},
+        // Boards the game never writes: each of 1..4 must stand once, in an order moves can reach.
+        RejectedFile{"TileTwice", [](auto& l) { Set(l, 17, " 1 "); }},
+        RejectedFile{"NoBlank", [](auto& l) { Set(l, 18, " 2 "); Set(l, 17, " 4 "); Set(l, 9, " 2 "); }},
+        RejectedFile{"OnlyBlanks", [](auto& l) { for (int line : {8, 9, 17, 18}) Set(l, line, " 4 "); }},
+        RejectedFile{"TwoBlocksSwapped", [](auto& l) { Set(l, 8, " 2 "); Set(l, 17, " 1 "); }},
+        RejectedFile{"UnreachableWithTheBlankAway",
+                     [](auto& l) {
+                         Set(l, 4, " 1 ");
+                         Set(l, 5, " 1 ");
+                         Set(l, 8, " 4 ");
+                         Set(l, 9, " 3 ");
+                         Set(l, 17, " 2 ");
+                         Set(l, 18, " 1 ");
+                     }},
         RejectedFile{"LeftoverBeyond81", [](auto& l) { Set(l, 88, " 82 "); }},
         RejectedFile{"NegativeLeftover", [](auto& l) { Set(l, 50, "-1 "); }}),
     [](const ::testing::TestParamInfo<RejectedFile>& info) { return std::string(info.param.name); });
@@ -186,11 +228,12 @@ TEST_P(FailingSaves, KeepTheOldGame) {
 
     SaveGame(game, "A");
 
+    // The wait counts whole ticks of the timer from one under way, so it may end a tick early.
     const int64_t tookUs = game.console.NowUs() - start;
-    EXPECT_GE(tookUs, 5 * kSecondUs);
+    EXPECT_GE(tookUs, 49 * kSecondUs / 10);
     EXPECT_LT(tookUs, 6 * kSecondUs) << "the message and its wait came more than once";
     EXPECT_EQ(ReadAll(directory / "vemka$A.dat"), oldGame);
-    EXPECT_FALSE(fs::exists(directory / "vemka$A.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(directory), {}), 1) << "a file was left beside the slot";
     EXPECT_FALSE(game.console.FileOpen());
     EXPECT_EQ(game.state.fileError, 0);
     EXPECT_EQ(Row23().substr(0, 37), kTitleLine);
@@ -206,8 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFault{"FirstWrite", [](FileFaults& f) { f.failWrite = 1; }},
                       SaveFault{"LastWrite", [](FileFaults& f) { f.failWrite = 88; }},
                       SaveFault{"DiskFull", [](FileFaults& f) { f.diskFreeBytes = 100; }},
-                      SaveFault{"Close", [](FileFaults& f) { f.failClose = 1; }},
-                      SaveFault{"Rename", [](FileFaults& f) { f.failRename = 1; }}),
+                      SaveFault{"Close", [](FileFaults& f) { f.failClose = 1; }}),
     [](const ::testing::TestParamInfo<SaveFault>& info) { return std::string(info.param.name); });
 
 }  // namespace

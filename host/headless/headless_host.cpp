@@ -3,6 +3,7 @@
 #include "host/headless/headless_host.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "console/console.h"
@@ -11,8 +12,9 @@
 namespace {
 
 
-// The directory's files with the faults a test asked for. Each kind of call is counted from 1, so
-// a test can fail exactly the call it means; the disk fills once its free bytes are written.
+// The directory's files with the faults a test asked for. Each kind of call is counted from 1 (reads
+// from 1 in each file), so a test can fail exactly the call it means; the disk fills once its free
+// bytes are written.
 class FaultyFiles : public HostFiles {
 public:
     FaultyFiles(std::unique_ptr<HostFiles> files, const FileFaults& faults)
@@ -24,7 +26,9 @@ public:
     }
     FileStatus Open(const std::string& name, int& handle) override {
         if (Due(opens_, faults_.failOpen)) return FileStatus::NotFound;
-        return files_->Open(name, handle);
+        const FileStatus status = files_->Open(name, handle);
+        if (status == FileStatus::Ok) reads_[handle] = 0;
+        return status;
     }
     FileStatus Write(int handle, const std::string& bytes) override {
         if (Due(writes_, faults_.failWrite)) return FileStatus::DeviceError;
@@ -41,27 +45,33 @@ public:
         return status;
     }
     FileStatus Read(int handle, uint8_t& byte, bool& atEnd) override {
-        if (Due(reads_, faults_.failRead)) return FileStatus::DeviceError;
+        const auto reads = reads_.find(handle);
+        if (reads != reads_.end() && Due(reads->second, faults_.failRead)) return FileStatus::DeviceError;
         return files_->Read(handle, byte, atEnd);
     }
     FileStatus Close(int handle) override {
-        // A failed close still lets the file go, or the next test would find it held.
-        const FileStatus status = files_->Close(handle);
-        if (Due(closes_, faults_.failClose)) return FileStatus::DeviceError;
-        return status;
+        reads_.erase(handle);
+        // A failed close still lets the file go, or the next test would find it held; a written
+        // file whose close fails never takes its place.
+        if (Due(closes_, faults_.failClose)) {
+            if (files_->Discard(handle) != FileStatus::Ok) files_->Close(handle);
+            return FileStatus::DeviceError;
+        }
+        return files_->Close(handle);
     }
-    FileStatus Rename(const std::string& from, const std::string& to) override {
-        if (Due(renames_, faults_.failRename)) return FileStatus::AccessDenied;
-        return files_->Rename(from, to);
-    }
-    FileStatus Remove(const std::string& name) override { return files_->Remove(name); }
+    FileStatus Discard(int handle) override { return files_->Discard(handle); }
 
 private:
-    static bool Due(int& calls, int failing) { return ++calls == failing; }
+    // Counting stops at the failing call, so no count can run over however long a test reads.
+    static bool Due(int64_t& calls, int failing) {
+        if (calls >= failing && failing > 0) return false;
+        return ++calls == failing;
+    }
 
     std::unique_ptr<HostFiles> files_;
     const FileFaults& faults_;
-    int creates_ = 0, opens_ = 0, writes_ = 0, reads_ = 0, closes_ = 0, renames_ = 0;
+    int64_t creates_ = 0, opens_ = 0, writes_ = 0, closes_ = 0;
+    std::map<int, int64_t> reads_;  // per open file
     int64_t bytesWritten_ = 0;
 };
 

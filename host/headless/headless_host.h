@@ -18,9 +18,8 @@ struct FileFaults {
     int failCreate = 0;   // the n-th Create fails with AccessDenied
     int failOpen = 0;     // the n-th Open fails with NotFound
     int failWrite = 0;    // the n-th Write fails with DeviceError
-    int failRead = 0;     // the n-th Read fails with DeviceError
-    int failClose = 0;    // the n-th Close fails with DeviceError
-    int failRename = 0;   // the n-th Rename fails with AccessDenied
+    int failRead = 0;     // the n-th Read of each opened file fails with DeviceError
+    int failClose = 0;    // the n-th Close fails with DeviceError (a written file is discarded)
     int64_t diskFreeBytes = -1;  // the disk is full once this many bytes were written; -1 = no limit
 };
 
