@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     if (scriptPath.empty()) return Usage("no SCRIPT given (use - for standard input)");
 
     if (scriptPath == "-") return RunScript("-", std::cin, options, std::cout, std::cerr);
+    // A directory opens as a stream that reads as empty; it is no script.
     std::ifstream script(scriptPath);
-    if (!script) return Usage("cannot read " + scriptPath);
+    if (!script || std::filesystem::is_directory(scriptPath)) return Usage("cannot read " + scriptPath);
     return RunScript(scriptPath, script, options, std::cout, std::cerr);
 }

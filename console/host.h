@@ -4,7 +4,9 @@
 //
 // What a host may call on the console in return: GetScreen(), MousePointerVisible(), MouseX() and
 // MouseY() to show it; KeyPress(), SetMousePosition() and SetMouseButton() to deliver input;
-// NowUs() and SetNowUs() to read and move the emulated clock; EmptyPolls() to tell an idle game.
+// NowUs() and SetNowUs() to read and move the emulated clock; EmptyPolls() to tell an idle game;
+// FileOpen() before ending the program on the player's request (a closed window, a signal): while
+// it is true a save is under way, and the host lets it finish or fail first, or the save is lost.
 #pragma once
 
 #include <cstdint>

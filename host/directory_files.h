@@ -1,5 +1,5 @@
 // The saved-game slots as real files in one directory of the machine (POSIX), for every host that
-// runs on one.
+// runs on one: saves that no second writer, planted link or killed program can mix up.
 #pragma once
 
 #include <memory>

@@ -25,6 +25,9 @@
 namespace {
 
 constexpr int64_t kIdleLimitUs = 600'000'000;  // an idle that takes longer is a stuck script
+// No command needs a line anywhere near this long; a script that never ends a line (/dev/zero)
+// stops here instead of filling the memory.
+constexpr size_t kLongestLine = 64 * 1024;
 constexpr int kDriverMaxX = 639, kDriverMaxY = 199;
 
 struct ScriptError {
@@ -124,10 +127,24 @@ Command ParseCommand(int line, const std::string& text) {
     return cmd;
 }
 
+// The next line of the script without its line feed; false at the end of the script.
+bool NextLine(std::istream& script, int line, std::string& text) {
+    text.clear();
+    std::streambuf& in = *script.rdbuf();
+    for (;;) {
+        const int ch = in.sbumpc();
+        if (ch == std::char_traits<char>::eof()) return !text.empty();
+        if (ch == '\n') return true;
+        if (text.size() == kLongestLine)
+            throw ScriptError{line, "line longer than " + std::to_string(kLongestLine) + " characters"};
+        text.push_back(static_cast<char>(ch));
+    }
+}
+
 std::vector<Command> ParseScript(std::istream& script) {
     std::vector<Command> commands;
     int line = 0;
-    for (std::string text; std::getline(script, text);) {
+    for (std::string text; NextLine(script, line + 1, text);) {
         ++line;
         if (!text.empty() && text.back() == '\r') text.pop_back();
         const size_t first = text.find_first_not_of(" \t");
