@@ -287,13 +287,19 @@ struct LoadCase {
 
 void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
-std::string WithLine(int line, const std::string& text) {
+// The worked example with the given lines (counted from 1) in place of its own.
+std::string WithLines(const std::vector<std::pair<int, std::string>>& changed) {
     std::string bytes;
     const std::vector<int> values = WorkedExampleNumbers();
-    for (size_t i = 0; i < values.size(); ++i)
-        bytes += static_cast<int>(i) + 1 == line ? text + "\r\n" : SavedLines({values[i]});
+    for (size_t i = 0; i < values.size(); ++i) {
+        const auto it = std::find_if(changed.begin(), changed.end(),
+                                     [i](const auto& c) { return c.first == static_cast<int>(i) + 1; });
+        bytes += it != changed.end() ? it->second + "\r\n" : SavedLines({values[i]});
+    }
     return bytes;
 }
+
+std::string WithLine(int line, const std::string& text) { return WithLines({{line, text}}); }
 
 std::string Garbage(size_t size) {
     std::mt19937 random(1987);
@@ -403,6 +409,14 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  true},
         LoadCase{"TextWhereACellStands", [] { return WithLine(40, "seven"); }, false},
+        // Leading zeros are read for their value, however many: the moves (5) and a cell (3).
+        LoadCase{"FortyFiveZerosBeforeTheMoves", [] { return WithLine(6, " " + std::string(45, '0') + "5 "); }, true},
+        LoadCase{"FortyZerosBeforeACell", [] { return WithLine(8, " " + std::string(40, '0') + "3 "); }, true},
+        // Boards the game never writes (the worked example's cells are lines 8, 9, 17 and 18).
+        LoadCase{"ABlockTwice", [] { return WithLine(17, " 3 "); }, false},
+        LoadCase{"NoBlank", [] { return WithLines({{9, " 1 "}, {17, " 4 "}}); }, false},
+        LoadCase{"OnlyBlanks", [] { return WithLines({{8, " 4 "}, {17, " 4 "}, {18, " 4 "}}); }, false},
+        LoadCase{"TwoBlocksSwapped", [] { return WithLines({{8, " 1 "}, {17, " 3 "}}); }, false},
         // The game's own file, for contrast, loads whole.
         LoadCase{"TheWorkedExample", [] { return WorkedExampleBytes(); }, true}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
