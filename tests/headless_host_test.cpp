@@ -151,6 +151,25 @@ TEST(FileFaultTest, EachKindFailsOnlyItsNthCall) {
     }
 }
 
+// A read fault counts the reads of each file from its opening, so no count runs across a program
+// that reads many files (or one endless one).
+TEST(FileFaultTest, ReadsAreCountedInEachFile) {
+    HostFilesRig rig;
+    rig.WriteFileText("f", "abc");
+    rig.host.Faults().failRead = 2;
+    for (int file = 1; file <= 2; ++file) {
+        SCOPED_TRACE(file);
+        int handle = -1;
+        ASSERT_EQ(rig.files().Open("f", handle), FileStatus::Ok);
+        uint8_t byte = 0;
+        bool atEnd = false;
+        EXPECT_EQ(rig.files().Read(handle, byte, atEnd), FileStatus::Ok);
+        EXPECT_EQ(rig.files().Read(handle, byte, atEnd), FileStatus::DeviceError);
+        EXPECT_EQ(rig.files().Read(handle, byte, atEnd), FileStatus::Ok);
+        EXPECT_EQ(rig.files().Close(handle), FileStatus::Ok);
+    }
+}
+
 TEST(FileFaultTest, FailedCloseStillReleasesTheFile) {
     HostFilesRig rig;
     rig.host.Faults().failClose = 1;

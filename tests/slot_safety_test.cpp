@@ -63,6 +63,11 @@ private:
     std::function<void()> step_;
 };
 
+// Thrown by a host asked to close, as the window ends the program when its window is closed.
+struct Closed {};
+
+// The headless host with those file services; asked to close, it ends the program at the first
+// moment the console holds no file, as the window does.
 class HookedHost : public HeadlessHost {
 public:
     using HeadlessHost::HeadlessHost;
@@ -71,6 +76,17 @@ public:
         return *hooked_;
     }
     HookedFiles& Hooked() { return static_cast<HookedFiles&>(Files()); }
+
+    void Advance(Console& console) override {
+        HeadlessHost::Advance(console);
+        if (closeAsked && !console.FileOpen()) throw Closed{};
+    }
+    void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) override {
+        HeadlessHost::Sleep(console, untilUs, pollFoundNothing);
+        if (closeAsked && !console.FileOpen()) throw Closed{};
+    }
+
+    bool closeAsked = false;
 
 private:
     std::unique_ptr<HookedFiles> hooked_;
@@ -221,6 +237,20 @@ TEST_F(SlotSafety, ASaveThatCannotHaveItsTurnSaysSoAndSpoilsNothing) {
     EXPECT_EQ(Listing(directory), std::vector<std::string>{"vemka$A.dat"});
     EXPECT_EQ(second.Save("A"), Told::Saved) << "the next save has its turn";
     EXPECT_EQ(ReadAll(Slot("A")), second.Bytes());
+}
+
+// ---- The program closed during a save ----
+
+// The player closes the window in the middle of the save's writes: the program ends once the
+// console lets go of the file, and by then the new game is in the slot.
+TEST_F(SlotSafety, AProgramClosedDuringASaveEndsWithTheNewGameInTheSlot) {
+    WriteAll(Slot("A"), oldGameA);
+    Copy copy(directory, 300);
+    copy.host.Hooked().BeforeWrite(44, [&copy] { copy.host.closeAsked = true; });
+    EXPECT_THROW(copy.Save("A"), Closed);
+    EXPECT_FALSE(copy.console.FileOpen());
+    EXPECT_EQ(ReadAll(Slot("A")), copy.Bytes());
+    EXPECT_EQ(Listing(directory), std::vector<std::string>{"vemka$A.dat"});
 }
 
 // ---- Links planted where the game writes ----
