@@ -1,7 +1,8 @@
 // The saved-game reader against any bytes at all: each input becomes slot A's file and the real
 // LoadGame runs on a game in the middle of play. Whatever the file holds, the load either gives a
-// game the game can play (and it is played a little, to prove it) or changes nothing, the player
-// having seen one message; anything else aborts, for libFuzzer to keep the input.
+// game the game can play, its board one the moves can reach (and it is played a little, to prove
+// it), or changes nothing, the player having seen one message; anything else aborts, for
+// libFuzzer to keep the input.
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "console/screen_picture.h"
 #include "record/game.h"
@@ -130,6 +132,33 @@ void ExpectUnsavedFieldsKept(const GameState& before, const GameState& after) {
     Expect(after.mouseRight == before.mouseRight, "mouseRight changed");
 }
 
+// The parity of the blank's walk from home and of the arrangement agree on every board the moves
+// can reach; the arrangement's parity is counted here by its cycles.
+bool ReachableFromSolved(const Game& game) {
+    const int n = game.state.boardSize;
+    std::vector<int> at;  // tile - 1 in each cell, reading order
+    std::vector<bool> present(static_cast<size_t>(n * n), false);
+    int blankWalk = 0;
+    for (int row = 1; row <= n; ++row) {
+        for (int column = 1; column <= n; ++column) {
+            const int tile = game.Board[column][row];
+            if (tile < 1 || tile > n * n || present[static_cast<size_t>(tile - 1)]) return false;
+            present[static_cast<size_t>(tile - 1)] = true;
+            if (tile == n * n) blankWalk = (n - column) + (n - row);
+            at.push_back(tile - 1);
+        }
+    }
+    std::vector<bool> visited(at.size(), false);
+    int swaps = 0;
+    for (size_t start = 0; start < at.size(); ++start) {
+        for (size_t cell = start; !visited[cell]; cell = static_cast<size_t>(at[cell])) {
+            visited[cell] = true;
+            if (cell != start) ++swaps;
+        }
+    }
+    return swaps % 2 == blankWalk % 2;
+}
+
 void ExpectPlayable(const Game& game) {
     const GameState& s = game.state;
     auto within = [](int value, int low, int high) { return value >= low && value <= high; };
@@ -147,6 +176,7 @@ void ExpectPlayable(const Game& game) {
             Expect(onBoard ? within(tile, 1, n * n) : within(tile, 0, kLargestTile), "cell out of range");
         }
     }
+    Expect(ReachableFromSolved(game), "a board of 1..N x N the moves cannot reach from the solved one");
 }
 
 // What the next steps of the set-up and of play do with a loaded board: under the sanitizers a
