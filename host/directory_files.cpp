@@ -70,7 +70,7 @@ bool IsNewVersionOf(const std::string& entry, const std::string& name) {
 
 std::string UniqueChars() {
     unsigned char random[kUniqueChars] = {};
-    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
         // No randomness to be had: the clock still differs from one attempt to the next, and the
         // exclusive creation catches a clash.
         const auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid();
@@ -195,7 +195,9 @@ public:
         if (::renameat(file->directory, file->newVersion.c_str(), file->directory, file->name.c_str()) != 0)
             return Drop(handle, errno);
         file->newVersion.clear();
-        const FileStatus status = ::fsync(file->directory) == 0 ? FileStatus::Ok : StatusOf(errno);
+        // EINVAL: a file system whose folders have nothing to sync.
+        const bool synced = ::fsync(file->directory) == 0 || errno == EINVAL;
+        const FileStatus status = synced ? FileStatus::Ok : StatusOf(errno);
         Drop(handle, 0);
         return status;
     }
@@ -230,7 +232,8 @@ private:
     // The writer's turn, the checks on the name's old version, what a killed save left, and the
     // new version's file, made afresh under a name no one else has (never through a planted link).
     FileStatus StartNewVersion(OpenFile& file) {
-        if (!TakeTurn(file.directory)) return FileStatus::AccessDenied;
+        const Turn turn = TakeTurn(file.directory);
+        if (turn == Turn::NotHad) return FileStatus::AccessDenied;
 
         mode_t mode = kNewFileMode;
         struct stat old {};
@@ -245,7 +248,7 @@ private:
             return StatusOf(errno);
         }
 
-        RemoveLeftovers(file.directory, file.name);
+        if (turn == Turn::Had) RemoveLeftovers(file.directory, file.name);
 
         for (int attempt = 0; attempt < kUniqueAttempts; ++attempt) {
             file.newVersion = file.name + "." + UniqueChars() + kNewVersionSuffix;
@@ -260,13 +263,16 @@ private:
     }
 
     // Writers of the directory, in any program, take turns; the turn ends when the directory is
-    // let go, also when a program dies holding it.
-    static bool TakeTurn(int directory) {
+    // let go, also when a program dies holding it. A file system without locks has no turns to
+    // give: every save still writes a file of its own, so each stays whole.
+    enum class Turn { Had, NoLocks, NotHad };
+    static Turn TakeTurn(int directory) {
         const auto giveUp = std::chrono::steady_clock::now() + kLongestTurnWait;
         for (;;) {
-            if (::flock(directory, LOCK_EX | LOCK_NB) == 0) return true;
-            if (errno != EWOULDBLOCK && errno != EINTR) return false;
-            if (std::chrono::steady_clock::now() >= giveUp) return false;
+            if (::flock(directory, LOCK_EX | LOCK_NB) == 0) return Turn::Had;
+            if (errno == ENOLCK || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return Turn::NoLocks;
+            if (errno != EWOULDBLOCK && errno != EINTR) return Turn::NotHad;
+            if (std::chrono::steady_clock::now() >= giveUp) return Turn::NotHad;
             std::this_thread::sleep_for(kTurnPoll);
         }
     }
