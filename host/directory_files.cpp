@@ -64,8 +64,9 @@ bool PlainName(const std::string& name) {
 
 bool IsNewVersionOf(const std::string& entry, const std::string& name) {
     const std::string suffix = kNewVersionSuffix;
-    return entry.size() == name.size() + 1 + kUniqueChars + suffix.size() && entry.compare(0, name.size(), name) == 0 &&
-           entry[name.size()] == '.' && entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return entry.size() == name.size() + 1 + kUniqueChars + suffix.size() &&
+           entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '.' &&
+           entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string UniqueChars() {
@@ -252,8 +253,8 @@ private:
 
         for (int attempt = 0; attempt < kUniqueAttempts; ++attempt) {
             file.newVersion = file.name + "." + UniqueChars() + kNewVersionSuffix;
-            file.fd = OpenRetrying(file.directory, file.newVersion.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
-                                   kNewFileMode);
+            constexpr int kFreshFile = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+            file.fd = OpenRetrying(file.directory, file.newVersion.c_str(), kFreshFile, kNewFileMode);
             if (file.fd >= 0) break;
             if (errno != EEXIST) return StatusOf(errno);
         }

@@ -107,7 +107,9 @@ Told TellFrom(int64_t tookUs, bool failed, int16_t fileError) {
 // move count of its own so that two copies write different games.
 struct Copy {
     Copy(const fs::path& directory, int16_t moves)
-        : host(HeadlessHost::Options{12 * 3600 * 100, directory.string(), 600'000'000}), console(host, {}), game(console) {
+        : host(HeadlessHost::Options{12 * 3600 * 100, directory.string(), 600'000'000}),
+          console(host, {}),
+          game(console) {
         console.ArmErrorTrap([this] { FileErrorHandler(game); });
         GameState& s = game.state;
         s.colorScheme = 1;
@@ -369,7 +371,8 @@ TEST_F(SlotSafety, TheNextSaveRemovesWhatAKilledSaveLeft) {
     Copy copy(directory, 300);
     EXPECT_EQ(copy.Save("A"), Told::Saved);
     EXPECT_EQ(ReadAll(Slot("A")), copy.Bytes());
-    EXPECT_EQ(Listing(directory), (std::vector<std::string>{"vemka$A.dat", "vemka$A.dat.notes", "vemka$B.dat.Zq81xK.tmp"}));
+    EXPECT_EQ(Listing(directory),
+              (std::vector<std::string>{"vemka$A.dat", "vemka$A.dat.notes", "vemka$B.dat.Zq81xK.tmp"}));
 }
 
 // A save killed while it writes leaves the slot's old game whole.
