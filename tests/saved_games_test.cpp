@@ -208,8 +208,8 @@ TEST_F(SavedGames, MissingSlotReportsOnceAndChangesNothing) {
     EXPECT_EQ(game.Board, boardBefore);
 }
 
-// A save that fails at any step: one message, the old game in the slot as it was, no scratch file
-// left, nothing open, and fileError clear for the next save or load.
+// A save that fails at any step: one message, the old game in the slot as it was, no new file left
+// beside it, nothing open, and fileError clear for the next save or load.
 struct SaveFault {
     const char* name;
     std::function<void(FileFaults&)> inject;
