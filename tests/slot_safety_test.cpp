@@ -26,6 +26,7 @@
 #include "console/console.h"
 #include "host/headless/headless_host.h"
 #include "record/game.h"
+#include "scratch_directory.h"
 #include "screens/saved_games.h"
 
 namespace {
@@ -187,19 +188,16 @@ int InChild(const std::function<int()>& body, std::chrono::seconds limit) {
 class SlotSafety : public ::testing::Test {
 protected:
     SlotSafety() {
-        std::string pattern = (fs::temp_directory_path() / "qm-slots-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
-        root = pattern;
-        directory = root / "game";
-        outside = root / "elsewhere";
         fs::create_directories(directory);
         fs::create_directories(outside);
     }
-    ~SlotSafety() override { fs::remove_all(root); }
 
     fs::path Slot(const char* letter) const { return directory / SavedGameFileName(letter); }
 
-    fs::path root, directory, outside;
+    ScratchDirectory scratch;
+    const fs::path root = scratch.Path();
+    const fs::path directory = root / "game";      // where the game plays
+    const fs::path outside = root / "elsewhere";  // the player's other files
     const std::string oldGameA = Copy(".", 1).Bytes();
     const std::string oldGameB = Copy(".", 2).Bytes();
 };
