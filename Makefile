@@ -1,21 +1,33 @@
 # Quadrimosaic: the two commands a player or a maintainer needs, and a few more.
-#   make play   set up, build and start the game in a window
-#   make test   set up, build and run every test
+#   make play      set up what the game needs, build it and start it in a window
+#   make test      set up what the tests need too, build everything and run every test
+#   make install   a release build of both programs, installed stripped under PREFIX
+#   make package   a release build as a Debian package (.deb) in build-release/
 BUILD ?= build
+RELEASE ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: play test build bootstrap test-sanitize fuzz soak screenshots install clean
+.PHONY: play test build bootstrap test-sanitize fuzz soak screenshots release install package clean
+
+# Runs a build step with its chatter in LOG; shows the chatter only when the step fails.
+#   $(call quietly,LOG,COMMANDS)
+quietly = mkdir -p $(dir $(1)) && { $(2); } >$(1) 2>&1 || { cat $(1) >&2; echo "failed: see $(1)" >&2; exit 1; }
 
 bootstrap:
-	@scripts/bootstrap
+	@scripts/bootstrap test
+
+# The game only: no test tool is installed or built.
+play:
+	@scripts/bootstrap game
+	@echo "Building the game in $(BUILD)/ ..."
+	@$(call quietly,$(BUILD)/play.log,cmake -S . -B $(BUILD) -DQM_TESTS=OFF && \
+		cmake --build $(BUILD) -j $(JOBS) --target quadrimosaic)
+	@$(BUILD)/quadrimosaic
 
 build: bootstrap
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DQM_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-
-play: build
-	@$(BUILD)/quadrimosaic
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -53,8 +65,19 @@ screenshots: build
 		[ $$st = 3 ] || { echo "screenshots: $$s failed ($$st)" >&2; exit 1; }; \
 	done
 
-install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+# Both programs in release form; installing and packaging set up nothing on the machine. A
+# compiler's new warning must not stop someone installing the game, so warnings stay warnings.
+release:
+	@echo "Building the release in $(RELEASE)/ ..."
+	@$(call quietly,$(RELEASE)/release.log,cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release \
+		-DQM_TESTS=OFF -DQM_WERROR=OFF && cmake --build $(RELEASE) -j $(JOBS))
+
+install: release
+	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip
+
+package: release
+	@$(call quietly,$(RELEASE)/package.log,cd $(RELEASE) && cpack -G DEB)
+	@ls $(RELEASE)/*.deb
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf $(BUILD) $(RELEASE) build-sanitize build-fuzz

@@ -1,8 +1,8 @@
-// quadrimosaic: the game in a window on the desktop. It reads no command line. Started from the
-// desktop entry (which sets QUADRIMOSAIC_DESKTOP=1) it plays in the player's data directory, so
-// saved games land where Linux keeps such things; from a terminal it plays in the current one.
-// When it ends it leaves the exit box in the terminal, above the prompt, as a PC program leaves its
-// last text screen.
+// quadrimosaic: the game in a window on the desktop. Its command line asks only for the usage or
+// the version. Started from the desktop entry (which sets QUADRIMOSAIC_DESKTOP=1) it plays in the
+// player's data directory, so saved games land where Linux keeps such things; from a terminal it
+// plays in the current one. When it ends it leaves the exit box in the terminal, above the prompt,
+// as a PC program leaves its last text screen.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +24,21 @@ namespace {
 constexpr const char* kProgram = "quadrimosaic";
 constexpr const char* kDesktopVariable = "QUADRIMOSAIC_DESKTOP";
 constexpr int kNoDisplayStatus = 1;
+constexpr int kBadArgumentStatus = 2;
+
+constexpr const char* kUsage = R"(Usage: quadrimosaic [--help | --version]
+Quadrimosaic, the sliding-block puzzle, in a window.
+
+Options screen: 1 2 3 4 change the display mode, the blocks, the board size and the mix-up;
+  Enter plays; A B C load the game saved in that slot; Esc leaves.
+Play: the arrow keys slide the block beside the blank into it, as does the left mouse button
+  held in the blank's row or column; A B C save; M and O turn the mouse on and off; Z gives the
+  single-colour blocks their next colour; Esc asks whether to quit (Esc) or play anew (N).
+Alt+Enter: fullscreen and back. Any key skips the opening's waits.
+
+Saved games: 'vemka$A.dat', 'vemka$B.dat' and 'vemka$C.dat' in the current directory; started
+from the desktop entry, in ${XDG_DATA_HOME:-~/.local/share}/quadrimosaic.
+)";
 
 // ${XDG_DATA_HOME:-$HOME/.local/share}/quadrimosaic, made when missing; false with a reason.
 bool EnterDataDirectory(std::string& error) {
@@ -57,7 +72,21 @@ bool EnterDataDirectory(std::string& error) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // --help or --version alone; anything else is refused, the first word that does not fit named.
+    if (argc > 1) {
+        const std::string first = argv[1];
+        const bool known = first == "--help" || first == "-h" || first == "--version";
+        if (known && argc == 2) {
+            if (first == "--version") std::printf("%s %s\n", kProgram, QM_VERSION);
+            else std::fputs(kUsage, stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "%s: unknown argument '%s' (%s --help shows the usage)\n", kProgram,
+                     known ? argv[2] : argv[1], kProgram);
+        return kBadArgumentStatus;
+    }
+
     const char* desktop = std::getenv(kDesktopVariable);
     if (desktop && std::string(desktop) == "1") {
         std::string error;

@@ -20,6 +20,7 @@ Options:
   --mouse N               buttons the mouse driver reports; 0 means no mouse (default 2)
   --dir DIR               the game's current directory, where saved games live (default .)
   --help                  this text
+  --version               the version
 
 Script lines, one command each; blank lines and lines starting with # are skipped:
   key K [K ...]           press each key in turn: a character (a, A, 3, %) or a name: Esc Enter
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
         std::string v;
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "quadrimosaic-script " << QM_VERSION << "\n";
             return 0;
         } else if (arg == "--time") {
             if (!value(v) || !ParseTimeOfDay(v, options.startHundredths))

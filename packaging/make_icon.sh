@@ -1,10 +1,12 @@
 #!/bin/sh
-# Makes packaging/quadrimosaic.png, the desktop icon: the game's own block 1, cut from a picture
-# the script runner takes of icon.script, enlarged crisply at the PC's 4:3 and centred on 128 x 128.
-#   make_icon.sh QUADRIMOSAIC-SCRIPT
+# Makes the desktop icons packaging/icons/quadrimosaic-SIZE.png at the usual sizes: a small board
+# of the game's own with its gap, from a picture the script runner takes of icon.script, enlarged
+# crisply at the PC's 4:3 and centred on a transparent square.
+#   make_icon.sh QUADRIMOSAIC-SCRIPT [OUTPUT-DIRECTORY]
 set -eu
 runner=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+out=$(realpath "${2:-$here/icons}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/qm-icon.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cp "$here/icon.script" "$work/"
@@ -13,12 +15,19 @@ cp "$here/icon.script" "$work/"
 status=0
 (cd "$work" && "$runner" --time 09:00:00 icon.script >/dev/null) || status=$?
 [ "$status" = 3 ] || { echo "make_icon.sh: the runner failed ($status)" >&2; exit 1; }
-# The cells of a 6 x 6 board start at pixel 23 and lie 24 pixels apart across, 16 down.
-cell=$(awk '$1 == "board" { for (c = 1; c <= 9; c++) if ($(c + 2) == 1) print c, $2 }' "$work/icon-state.txt")
-col=${cell% *}
-row=${cell#* }
-x=$((23 + 24 * (col - 1)))
-y=$((23 + 16 * (row - 1)))
-# 5 x 6 keeps the pixels 1.2 times as high as wide.
-convert "$work/icon-screen.png" -crop "24x16+$x+$y" +repage -filter point -resize '120x96!' \
-    -background none -gravity center -extent 128x128 "$here/quadrimosaic.png"
+# The board is all that is lit left of the panel (column 33, x 256) and above the title (row 23,
+# y 176).
+box=$(convert "$work/icon-screen.png" -crop 256x176+0+0 +repage -format '%@' info:)
+w=${box%%x*}
+rest=${box#*x}
+h=${rest%%+*}
+for size in 48 64 128 256; do
+    # Whole-number enlargement first so the pixels stay square-edged, then the last step down to
+    # the icon; 6 / 5 makes the pixels 1.2 times as high as wide, as on the PC's screen.
+    m=$(((size + w - 1) / w))
+    convert "$work/icon-screen.png" -crop "$box" +repage \
+        -filter point -resize "$((w * m))x$((h * m * 6 / 5))!" \
+        -filter Lanczos -resize "${size}x${size}" \
+        -background none -gravity center -extent "${size}x${size}" \
+        -strip "$out/quadrimosaic-$size.png"
+done

@@ -19,6 +19,7 @@
 #include "host/sdl/pc_keyboard.h"
 #include "host/sdl/picture_scaler.h"
 #include "host/sdl/pointer_overlay.h"
+#include "host/sdl/window_icon.h"
 #include "host/sdl/window_layout.h"
 
 namespace {
@@ -363,11 +364,40 @@ struct SdlHost::Impl {
     }
 };
 
-std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-        error = "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        return nullptr;
+namespace {
+
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Picks the desktop's own video driver, so that a display that cannot be reached is an error
+// rather than SDL's fall-back to a window nobody sees. SDL_VIDEODRIVER, when set, is obeyed as
+// SDL obeys it (the tests' dummy driver). False with a reason when there is no display.
+bool ChooseVideoDriver(std::string& error) {
+    if (Named("SDL_VIDEODRIVER")) return true;
+    if (Named("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, Named("DISPLAY") ? "wayland,x11" : "wayland");
+    } else if (Named("DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    } else {
+        error = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset or empty)";
+        return false;
     }
+    return true;
+}
+
+// Where the window was to appear, for the message when it cannot.
+std::string DisplayName() {
+    if (Named("SDL_VIDEODRIVER")) return std::string("the ") + std::getenv("SDL_VIDEODRIVER") + " display";
+    if (Named("WAYLAND_DISPLAY")) return std::string("the display ") + std::getenv("WAYLAND_DISPLAY");
+    return std::string("the display ") + std::getenv("DISPLAY");
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
+    if (!ChooseVideoDriver(error)) return nullptr;
     // A 320 x 200 picture needs no graphics card: software drawing straight into the window's
     // own pixels starts in a few milliseconds and loads none of the OpenGL libraries.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -375,7 +405,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
     // A puzzle waiting for its player should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open the display: ") + SDL_GetError();
+        error = "cannot open " + DisplayName() + " (" + SDL_GetError() + ")";
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -394,6 +424,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, window_layout::kMinWidth, window_layout::kMinHeight);
+    SetWindowIcon(impl->window);
     impl->windowedW = size.w;
     impl->windowedH = size.h;
     const char* log = std::getenv(kFrameLogVariable);

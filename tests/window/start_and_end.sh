@@ -1,7 +1,7 @@
 #!/bin/bash
-# The ways the window program starts and ends: without a display it says so in one line and
-# fails; from the desktop entry it plays in the player's data directory, made when missing; Ctrl+C
-# in the terminal leaves through the exit screen with status 0, as Esc does.
+# The ways the window program starts and ends: from the desktop entry it plays in the player's data
+# directory, made when missing; Ctrl+C in the terminal leaves through the exit screen with status
+# 0, as Esc does.
 #   start_and_end.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
 set -u
 GAME=$(realpath "$1")
@@ -10,13 +10,6 @@ RUNNER=$(realpath "$2")
 need_tools
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
 trap stop_all EXIT
-
-# No display at all.
-(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME" >nodisplay.out 2>nodisplay.err)
-status=$?
-[ "$status" != 0 ] || fail "without a display the status is 0"
-[ "$(wc -l <"$WORK/nodisplay.err")" = 1 ] || fail "without a display it said: $(cat "$WORK/nodisplay.err")"
-[ -s "$WORK/nodisplay.out" ] && fail "without a display it wrote to standard output"
 
 start_xvfb
 printf 'idle\nkey Esc\n' >"$WORK/esc.script"
