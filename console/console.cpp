@@ -37,10 +37,13 @@ void Console::KeyPress(const KeyStroke& key) {
 }
 
 void Console::SetMousePosition(int x, int y) {
+    handX_ = x;
+    handY_ = y;
     mouseX_ = std::clamp(x, mouseXMin_, mouseXMax_);
     mouseY_ = std::clamp(y, mouseYMin_, mouseYMax_);
 }
 
 void Console::SetMouseButton(bool left, bool down) {
     (left ? mouseLeftDown_ : mouseRightDown_) = down;
+    if (down && MousePointerVisible()) (left ? mouseLeftUnread_ : mouseRightUnread_) = true;
 }

@@ -158,13 +158,24 @@ public:
     uint32_t Ticks() const;        // 18.2 Hz timer ticks since start
     Adapter GetAdapter() const { return settings_.adapter; }
 
-    // Input from the host: a key press (and its key-down), and the mouse as the pointer moves.
+    // Input from the host: a key press (and its key-down), and the mouse as the hand moves it.
     void KeyPress(const KeyStroke& key);
-    void SetMousePosition(int x, int y);  // driver units; kept inside the range the game set
+    // Where the hand has put the mouse, in driver units, off the screen too; the pointer goes
+    // there, kept inside the range the game set.
+    void SetMousePosition(int x, int y);
+    // A press made while the pointer is shown (the game reads the buttons on every pass then)
+    // reads as down at least once, even when it is let go before the next read: the PC's loop
+    // was quick enough to see every click, a host that hands over input a frame at a time is not.
     void SetMouseButton(bool left, bool down);
     bool MousePointerVisible() const { return mouseCounter_ == 0 && mouseInstalled_; }
+    // The pointer is under the hand: not held at the edge of the range, nor left where a reset
+    // put it. Where it is not, a host shows its own pointer instead.
+    bool MousePointerFollowsHand() const { return mouseX_ == handX_ && mouseY_ == handY_; }
     int MouseX() const { return mouseX_; }
     int MouseY() const { return mouseY_; }
+    // The driver's show/hide counter: it changes as the game shows the pointer pass after pass,
+    // before the pointer itself appears, so a host telling an idle game must watch it too.
+    int MouseCounter() const { return mouseCounter_; }
     size_t KeysWaiting() const { return keys_.size(); }
     uint64_t KeyDownCount() const { return keyDowns_; }
 
@@ -215,9 +226,13 @@ private:
     int mouseCounter_ = -1;
     int mouseX_ = kMouseWidth / 2;
     int mouseY_ = kMouseHeight / 2;
+    int handX_ = kMouseWidth / 2;
+    int handY_ = kMouseHeight / 2;
     int mouseXMin_ = 0, mouseXMax_ = kMouseWidth - 1, mouseYMin_ = 0, mouseYMax_ = kMouseHeight - 1;
     bool mouseLeftDown_ = false;
     bool mouseRightDown_ = false;
+    bool mouseLeftUnread_ = false;  // pressed since the game last read the buttons
+    bool mouseRightUnread_ = false;
 
     // random numbers
     uint64_t randomState_ = 0x5EED5EED5EED5EEDull;

@@ -2,11 +2,15 @@
 // browser page, the headless host of the tests) implements Host and HostFiles (console/files.h)
 // and nothing else; the console reaches the world only through them.
 //
-// What a host may call on the console in return: GetScreen(), MousePointerVisible(), MouseX() and
-// MouseY() to show it; KeyPress(), SetMousePosition() and SetMouseButton() to deliver input;
-// NowUs() and SetNowUs() to read and move the emulated clock; EmptyPolls() to tell an idle game;
-// FileOpen() before ending the program on the player's request (a closed window, a signal): while
-// it is true a save is under way, and the host lets it finish or fail first, or the save is lost.
+// What a host may call on the console in return: GetScreen(), MousePointerVisible(),
+// MousePointerFollowsHand(), MouseX() and MouseY() to show it; KeyPress(), SetMousePosition() and
+// SetMouseButton() to deliver input; NowUs() and SetNowUs() to read and move the emulated clock;
+// EmptyPolls() and MouseCounter() to tell an idle game; FileOpen() before ending the program on
+// the player's request (a closed window, a signal): while it is true a save is under way, and the
+// host lets it finish or fail first, or the save is lost.
+//
+// The player always sees exactly one pointer: the host draws the driver's pointer where it is
+// visible and follows the hand, and shows the platform's own pointer everywhere else.
 #pragma once
 
 #include <cstdint>

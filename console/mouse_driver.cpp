@@ -26,6 +26,7 @@ int Console::MouseReset() {
     mouseYMax_ = kMouseHeight - 1;
     mouseX_ = kMouseWidth / 2;
     mouseY_ = kMouseHeight / 2;
+    mouseLeftUnread_ = mouseRightUnread_ = false;
     if (wasVisible) Changed();
     return settings_.mouseButtons;
 }
@@ -47,8 +48,9 @@ void Console::MouseHide() {
 
 void Console::MouseButtons(int16_t& left, int16_t& right) {
     Charge(cost::kMouseCallUs);
-    left = mouseInstalled_ && mouseLeftDown_ ? kButtonDown : 0;
-    right = mouseInstalled_ && mouseRightDown_ ? kButtonDown : 0;
+    left = mouseInstalled_ && (mouseLeftDown_ || mouseLeftUnread_) ? kButtonDown : 0;
+    right = mouseInstalled_ && (mouseRightDown_ || mouseRightUnread_) ? kButtonDown : 0;
+    mouseLeftUnread_ = mouseRightUnread_ = false;
 }
 
 void Console::MousePosition(int16_t& x, int16_t& y) {
@@ -66,5 +68,7 @@ void Console::MouseSetRange(int xMin, int yMin, int xMax, int yMax) {
     mouseXMax_ = xMax;
     mouseYMin_ = yMin;
     mouseYMax_ = yMax;
-    SetMousePosition(mouseX_, mouseY_);
+    // The pointer moves inside the new range; the hand stays where it is.
+    mouseX_ = std::clamp(mouseX_, mouseXMin_, mouseXMax_);
+    mouseY_ = std::clamp(mouseY_, mouseYMin_, mouseYMax_);
 }

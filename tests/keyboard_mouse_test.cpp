@@ -152,6 +152,82 @@ TEST(MouseDriverTest, ButtonsReadMinusOneWhileDown) {
     EXPECT_EQ(right, -1);
 }
 
+TEST(MouseDriverTest, AClickWhileThePointerShowsReadsAsDownOnce) {
+    // Each case: after a reset, S shows the pointer, H hides it, L/l press and let go the left
+    // button, R/r the right, 0 resets the driver, and each ? reads the buttons: the expected
+    // reads, "L" for the left down, "R" the right, "-" neither.
+    const struct {
+        const char* steps;
+        const char* reads;
+    } cases[] = {
+        {"SLl??", "L-"},        // a click between two reads is seen once
+        {"SRr??", "R-"},
+        {"SL???l?", "LLL-"},    // a held button reads down until it is let go, as before
+        {"SLlRr?", "B"},        // both clicked before one read: both down once
+        {"Ll?S?", "--"},        // a click while the pointer is hidden: the game was not looking
+        {"SHLl?", "-"},         // hidden again (a slide) before the click
+        {"SLl0S?", "-"},        // a reset forgets it
+        {"S?Ll?Ll??", "-L L-"}, // every click counts
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        ConsoleRig rig;
+        rig.console.MouseReset();
+        std::string reads;
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+                case 'S': rig.console.MouseShow(); break;
+                case 'H': rig.console.MouseHide(); break;
+                case 'L': rig.console.SetMouseButton(true, true); break;
+                case 'l': rig.console.SetMouseButton(true, false); break;
+                case 'R': rig.console.SetMouseButton(false, true); break;
+                case 'r': rig.console.SetMouseButton(false, false); break;
+                case '0': rig.console.MouseReset(); break;
+                case '?': {
+                    int16_t left = 0, right = 0;
+                    rig.console.MouseButtons(left, right);
+                    reads += left && right ? 'B' : left ? 'L' : right ? 'R' : '-';
+                    break;
+                }
+            }
+        }
+        std::string expected = c.reads;
+        std::erase(expected, ' ');
+        EXPECT_EQ(reads, expected);
+    }
+}
+
+TEST(MouseDriverTest, PointerFollowsTheHandOnlyInsideTheRange) {
+    ConsoleRig rig;
+    Console& console = rig.console;
+    console.MouseReset();
+    console.MouseSetRange(0, 0, 438, 146);
+    const struct {
+        int x, y;
+        bool follows;
+    } hands[] = {
+        {100, 50, true},   // over the board
+        {438, 146, true},  // the range's corner is still inside
+        {500, 50, false},  // over the side panel: the pointer waits at x 438
+        {100, 160, false}, // below the range
+        {-4, 97, false},   // off the picture, on the window's bar
+        {200, 100, true},
+    };
+    for (const auto& h : hands) {
+        console.SetMousePosition(h.x, h.y);
+        EXPECT_EQ(console.MousePointerFollowsHand(), h.follows) << h.x << "," << h.y;
+    }
+    // A reset puts the pointer in the middle of the screen, away from the hand, until it moves.
+    console.SetMousePosition(100, 50);
+    console.MouseReset();
+    EXPECT_FALSE(console.MousePointerFollowsHand());
+    console.SetMousePosition(101, 50);
+    EXPECT_TRUE(console.MousePointerFollowsHand());
+    // A narrower range leaves the hand outside it.
+    console.MouseSetRange(0, 0, 50, 50);
+    EXPECT_FALSE(console.MousePointerFollowsHand());
+}
+
 TEST(MouseDriverTest, WithoutAMouseEveryCallGivesZeros) {
     Console::Settings settings;
     settings.mouseButtons = 0;

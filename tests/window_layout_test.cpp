@@ -39,7 +39,7 @@ TEST(WindowLayout, DefaultWindowShrinksByWholeStepsToFitTheDesktop) {
     EXPECT_EQ(r.h, 240);
 }
 
-TEST(WindowLayout, PointerMapsToDriverUnitsAndIsClampedOnTheBars) {
+TEST(WindowLayout, PointerMapsToDriverUnitsAndCountsOnPastThePicture) {
     const Rect area = PictureRect(1280, 1024);  // 1280 x 960 at y 32: 4 window pixels a column
     struct Case {
         int x, y, dx, dy;
@@ -48,9 +48,10 @@ TEST(WindowLayout, PointerMapsToDriverUnitsAndIsClampedOnTheBars) {
         {3, 32, 0, 0},          // still column 0
         {4, 32, 2, 0},          // column 1 is driver x 2: half pixels
         {1279, 991, 638, 199},  // the last pixel: x 638 as the driver reports it
-        {640, 0, 320, 0},       // on the bar above: the top row
-        {640, 1023, 320, 199},  // on the bar below: the bottom row
-        {-5, 500, 0, 97},       // left of the window while a button is held
+        {640, 31, 320, -1},     // the bar's last row above the picture is row -1, not row 0
+        {640, 0, 320, -7},      // higher up the bar
+        {640, 992, 320, 200},   // the bar's first row below: one past the last row
+        {-5, 500, -4, 97},      // left of the window while a button is held
     };
     for (const Case& c : cases) {
         const auto p = window_layout::ToDriver(c.x, c.y, area, 320, 200);

@@ -74,7 +74,10 @@ struct SdlHost::Impl {
     // fullscreen toggling: the windowed size to return to
     bool fullscreen = false;
     int windowedW = window_layout::kDefaultWidth, windowedH = window_layout::kDefaultHeight;
+    // the pointer: the hand over the window, and which of the two pointers shows
+    bool handInWindow = false;
     bool cursorHidden = false;
+    bool programEnded = false;  // the last screen stays, without the game's pointer
 
     // the clock: emulated moment E shows at real moment E + offsetUs
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -84,6 +87,7 @@ struct SdlHost::Impl {
     // idle detection: the screen at the last keyboard poll that found nothing
     std::unique_ptr<Screen> lastPollScreen = std::make_unique<Screen>();
     bool havePollScreen = false;
+    int lastPollMouseCounter = 0;
 
     // typing keys: their character comes with the text event that follows the key
     bool textAllowed = false;
@@ -133,10 +137,25 @@ struct SdlHost::Impl {
         return staging;
     }
 
+    // The game's pointer is drawn where the player's hand moves it; anywhere else (off the
+    // range, hidden by the game, the hand outside the window) the desktop's own pointer shows.
+    bool DrawnPointer(const Console& console) const {
+        return !programEnded && handInWindow && console.MousePointerVisible() && console.MousePointerFollowsHand();
+    }
+
+    void ShowOnePointer(const Console& console) {
+        const bool hide = DrawnPointer(console);
+        if (hide != cursorHidden) {
+            SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+            cursorHidden = hide;
+        }
+    }
+
     // Shows the console's screen when it or the pointer changed since the last present.
     void Present(const Console& console) {
+        ShowOnePointer(console);
         const Screen& screen = console.GetScreen();
-        const bool pointer = console.MousePointerVisible();
+        const bool pointer = DrawnPointer(console);
         const int px = console.MouseX(), py = console.MouseY();
         const bool pictureChanged = screen.version != shownVersion;
         const bool pointerChanged =
@@ -257,11 +276,8 @@ struct SdlHost::Impl {
         const int pictureW = picture.width > 0 ? picture.width : Screen::kWidthPx;
         const window_layout::DriverPoint p = window_layout::ToDriver(x, y, area, pictureW, Screen::kHeightPx);
         console.SetMousePosition(p.x, p.y);
-        const bool inside = window_layout::Inside(x, y, area);
-        if (inside != cursorHidden) {
-            SDL_ShowCursor(inside ? SDL_DISABLE : SDL_ENABLE);
-            cursorHidden = inside;
-        }
+        handInWindow = true;
+        ShowOnePointer(console);
     }
 
     void LoseFocus(Console& console) {
@@ -289,6 +305,8 @@ struct SdlHost::Impl {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST: LoseFocus(console); return true;
                     case SDL_WINDOWEVENT_CLOSE: closeRequested = true; return true;
+                    // The game's pointer goes with the hand, at once.
+                    case SDL_WINDOWEVENT_LEAVE: handInWindow = false; return true;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED: mustRedraw = true; return false;
@@ -343,12 +361,16 @@ struct SdlHost::Impl {
         }
     }
 
-    // The game found no key, and nothing on the screen changed since the last time it found
-    // none: it will do nothing until the player does something.
+    // The game found no key, and nothing on the screen or in the mouse driver changed since the
+    // last time it found none: it will do nothing until the player does something. (After a
+    // slide has hidden the pointer many times over, each pass shows it once more, and it appears
+    // only when the shows have made up for the hides.)
     bool Steady(const Console& console) {
         const Screen& s = console.GetScreen();
         Screen& last = *lastPollScreen;
-        const bool same = havePollScreen &&
+        const bool counterSame = console.MouseCounter() == lastPollMouseCounter;
+        lastPollMouseCounter = console.MouseCounter();
+        const bool same = havePollScreen && counterSame &&
                           (s.version == last.version ||
                            (s.mode == last.mode && s.textWidth == last.textWidth && s.pixels == last.pixels &&
                             s.palette == last.palette &&

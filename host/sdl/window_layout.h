@@ -40,25 +40,23 @@ inline Rect DefaultWindow(int desktopW, int desktopH) {
     return {0, 0, kMinWidth, kMinHeight};
 }
 
-// A point of the window in the mouse driver's units: the pixel under it, clamped to the picture
-// when it lies on the bars. A 320-wide picture has two driver units per pixel, so x comes out
-// even, as the driver reports it.
+// A point of the window in the mouse driver's units: the picture pixel under it, counted on past
+// the picture's edges when it lies on the bars or outside the window (the driver then holds the
+// pointer at the edge, and the window shows the desktop's pointer instead). A 320-wide picture has
+// two driver units per pixel, so x comes out even, as the driver reports it.
 struct DriverPoint {
     int x = 0, y = 0;
 };
 inline DriverPoint ToDriver(int windowX, int windowY, const Rect& area, int pictureW, int pictureH) {
     auto cell = [](int offset, int areaSize, int count) {
-        if (offset < 0 || areaSize <= 0) return 0;
-        return std::min(count - 1, static_cast<int>(static_cast<long long>(offset) * count / areaSize));
+        if (areaSize <= 0) return 0;
+        const long long scaled = static_cast<long long>(offset) * count;
+        // Rounded down on both sides of the picture's top left corner.
+        return static_cast<int>(scaled >= 0 ? scaled / areaSize : -((-scaled + areaSize - 1) / areaSize));
     };
     const int px = cell(windowX - area.x, area.w, pictureW);
     const int py = cell(windowY - area.y, area.h, pictureH);
     return {px * (Console::kMouseWidth / pictureW), py * (Console::kMouseHeight / pictureH)};
-}
-
-inline bool Inside(int windowX, int windowY, const Rect& area) {
-    return windowX >= area.x && windowX < area.x + area.w && windowY >= area.y &&
-           windowY < area.y + area.h;
 }
 
 }  // namespace window_layout
