@@ -1,8 +1,9 @@
 // quadrimosaic: the game in a window on the desktop. Its command line asks only for the usage or
 // the version. Started from the desktop entry (which sets QUADRIMOSAIC_DESKTOP=1) it plays in the
 // player's data directory, so saved games land where Linux keeps such things; from a terminal it
-// plays in the current one. When it ends it leaves the exit box in the terminal, above the prompt,
-// as a PC program leaves its last text screen.
+// plays in the current one. When it ends it keeps the exit box in the window until a key or a
+// click, and leaves it in the terminal too, above the prompt, as a PC program leaves its last
+// text screen.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,9 +115,12 @@ int main(int argc, char** argv) {
     } catch (const ProgramEnded& ended) {
         status = ended.status;
     }
-    host->Close();
     const std::string text = FinalScreenText(console.GetScreen());
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
+    // Started from the desktop there is no terminal: the window is where the player reads the
+    // exit box. The fatal report has had its key already.
+    if (status == 0) host->HoldLastScreen(console);
+    host->Close();
     return status;
 }

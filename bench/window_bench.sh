@@ -73,4 +73,6 @@ echo "horizontal slide:                ${best% *} ms real, ${best#* } ms emulate
 
 echo "peak memory:                     $(awk '/VmHWM/ { printf "%.1f MiB", $2 / 1024 }' /proc/"$GAME_PID"/status)"
 keys Escape Escape
+wait_held
+keys space
 wait_game_end

@@ -464,6 +464,34 @@ SdlHost::~SdlHost() = default;
 
 void SdlHost::Close() { impl_->Close(); }
 
+void SdlHost::HoldLastScreen(const Console& console) {
+    Impl& h = *impl_;
+    if (!h.window || h.closeRequested) return;
+    h.programEnded = true;
+    h.Present(console);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    if (h.frameLog) std::fprintf(stderr, "end %lld\n", static_cast<long long>(WallClockUs()));
+    for (SDL_Event e; SDL_WaitEvent(&e);) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_MOUSEBUTTONDOWN: return;
+            case SDL_KEYDOWN:
+                // Shift or Alt alone (Alt+Tab away, say) is not the player answering.
+                if (!e.key.repeat && !pc_keyboard::IsModifierKey(e.key.keysym.scancode)) return;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    h.mustRedraw = true;
+                    h.Present(console);
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
 void SdlHost::Advance(Console& console) {
     Impl& h = *impl_;
     if (!h.window) return;

@@ -75,5 +75,7 @@ icon=$(xprop -id "$WID" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | tr -d ',' |
     awk '{ lit = 0; for (i = 5; i <= NF; i++) if ($i != 0) lit++; print $3, $4, NF - 4, (lit > 1000) }')
 [ "$icon" = "64 64 4096 1" ] || fail "the window's icon is '$icon' (width, height, pixels, mostly lit)"
 keys Escape
+wait_held
+keys space
 wait_game_end
 echo "PASS"

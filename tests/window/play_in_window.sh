@@ -39,6 +39,8 @@ mark=$(log_lines)
 keys Up Down z a
 wait_idle "$mark"
 keys Escape Escape
+wait_held
+keys space
 wait_game_end
 [ "$STATUS" = 0 ] || fail "status $STATUS"
 

@@ -22,6 +22,8 @@ wait_idle
 [ "$(readlink "/proc/$GAME_PID/cwd")" = "$WORK/desktop/data/quadrimosaic" ] ||
     fail "from the desktop entry the game runs in $(readlink "/proc/$GAME_PID/cwd")"
 keys Escape
+wait_held
+keys space
 wait_game_end
 [ "$STATUS" = 0 ] || fail "Esc on the options screen gave status $STATUS"
 cmp -s "$WORK/desktop/stdout.txt" "$WORK/exit-box.txt" || fail "Esc did not leave the exit box"

@@ -80,9 +80,18 @@ wait_idle() {
     fail "the game never came to rest"
 }
 
+# Waits until the game has ended and its window holds the last screen for the player.
+wait_held() {
+    for _ in $(seq 100); do
+        [ "$(tail -1 "$GAME_DIR/stderr.txt" | cut -d' ' -f1)" = end ] && return 0
+        sleep 0.1
+    done
+    fail "the window does not hold the last screen"
+}
+
 # What the game wrote on standard error besides its log.
 game_errors() {
-    grep -v -E '^(window|key|frame|idle) ' "$GAME_DIR/stderr.txt"
+    grep -v -E '^(window|key|frame|idle|end) ' "$GAME_DIR/stderr.txt"
 }
 
 # Waits at most 20 s for the game to end; sets STATUS.
