@@ -30,7 +30,8 @@ Script lines, one command each; blank lines and lines starting with # are skippe
   press left|right        press a mouse button;  release left|right  lets it go
   run SECONDS             let that much emulated time pass (decimals allowed)
   idle                    run until the game waits for a key (at most 600 emulated seconds)
-  shot FILE               the screen as a PNG
+  shot FILE [WxH]         the screen as a PNG, 320 x 200 (640 x 200 for 80 columns); with a size,
+                          as a window of that size shows it (at 4:3, with black bars)
   screen FILE             the screen as text (FILE - for standard output)
   state FILE              the game's state, one "name value" per line (FILE - for standard output)
 

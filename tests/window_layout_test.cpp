@@ -1,5 +1,5 @@
 // Where the picture sits in the window and how the pointer finds its way back to driver units.
-#include "host/sdl/window_layout.h"
+#include "host/window_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,7 @@
 
 #include "apps/script/key_names.h"
 #include "console/screen_picture.h"
+#include "host/picture_scaler.h"
 #include "record/game.h"
 #include "game/program.h"
 #include "host/headless/headless_host.h"
@@ -29,6 +30,7 @@ constexpr int64_t kIdleLimitUs = 600'000'000;  // an idle that takes longer is a
 // stops here instead of filling the memory.
 constexpr size_t kLongestLine = 64 * 1024;
 constexpr int kDriverMaxX = 639, kDriverMaxY = 199;
+constexpr int kSmallestWindow = 1, kLargestWindow = 8192;
 
 struct ScriptError {
     int line;
@@ -46,6 +48,7 @@ struct Command {
     bool leftButton = true;
     int64_t durationUs = 0;
     std::string file;
+    int windowW = 0, windowH = 0;  // shot: the picture as a window of this size shows it
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -112,7 +115,14 @@ Command ParseCommand(int line, const std::string& text) {
         noArguments("idle");
     } else if (verb == "shot") {
         cmd.verb = Verb::Shot;
-        fileArgument("shot");
+        const std::string size = args == 2 ? words[2] : "";
+        const size_t by = size.find('x');
+        if (args < 1 || args > 2 ||
+            (args == 2 && (by == std::string::npos ||
+                           !WholeNumber(size.substr(0, by), kSmallestWindow, kLargestWindow, cmd.windowW) ||
+                           !WholeNumber(size.substr(by + 1), kSmallestWindow, kLargestWindow, cmd.windowH))))
+            throw fail("shot: expected a FILE, and the size of a window to show it in if wanted (shot a.png 960x720)");
+        cmd.file = words[1];
         if (cmd.file == "-") throw fail("shot: a PNG needs a FILE name, not -");
     } else if (verb == "screen") {
         cmd.verb = Verb::Screen;
@@ -214,7 +224,9 @@ public:
                     return;
                 case Verb::Shot: {
                     std::string error;
-                    if (!WritePng(cmd.file, c.GetScreen(), error))
+                    Picture picture = RenderPicture(c.GetScreen());
+                    if (cmd.windowW > 0) picture = PictureInWindow(picture, cmd.windowW, cmd.windowH);
+                    if (!WritePng(cmd.file, picture, error))
                         throw ScriptError{cmd.line, "shot: cannot write " + cmd.file + ": " + error};
                     break;
                 }

@@ -64,6 +64,7 @@ struct HostStarved {
     int64_t nowUs;
 };
 
-// Writes the picture of the screen (palette applied, no mouse pointer) as a PNG file; false with a
-// message when the file cannot be written.
+// Writes a picture, or that of the screen (palette applied, no mouse pointer), as a PNG file; false
+// with a message when the file cannot be written.
+bool WritePng(const std::string& path, const struct Picture& picture, std::string& error);
 bool WritePng(const std::string& path, const struct Screen& screen, std::string& error);

@@ -13,7 +13,10 @@
 #include "host/headless/headless_host.h"
 
 bool WritePng(const std::string& path, const Screen& screen, std::string& error) {
-    const Picture picture = RenderPicture(screen);
+    return WritePng(path, RenderPicture(screen), error);
+}
+
+bool WritePng(const std::string& path, const Picture& picture, std::string& error) {
     std::vector<png_byte> rgb;
     rgb.reserve(picture.rgb.size() * 3);
     for (uint32_t colour : picture.rgb) {

@@ -16,11 +16,11 @@
 #include "console/cp437.h"
 #include "console/screen_picture.h"
 #include "host/directory_files.h"
+#include "host/picture_scaler.h"
 #include "host/sdl/pc_keyboard.h"
-#include "host/sdl/picture_scaler.h"
 #include "host/sdl/pointer_overlay.h"
 #include "host/sdl/window_icon.h"
-#include "host/sdl/window_layout.h"
+#include "host/window_layout.h"
 
 namespace {
 

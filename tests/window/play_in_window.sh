@@ -1,6 +1,6 @@
 #!/bin/bash
 # A game played in the real window under a virtual X server, as a player would: the first options
-# screen must look as the script runner draws it, the game must sit at 0 % CPU while it waits,
+# screen must look as the script runner draws it (and, enlarged, as the runner shows the window), the game must sit at 0 % CPU while it waits,
 # and Enter, a move, Z, a save to A, Esc and Esc must leave a sound saved game, the exit box in the
 # terminal and status 0.
 #   play_in_window.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
@@ -15,7 +15,7 @@ start_xvfb
 mkdir -p "$WORK/window" "$WORK/runner"
 
 # What the runner sees at the same moment, and what it leaves in the terminal at the end.
-printf 'idle\nshot options.png\nkey Esc\n' >"$WORK/runner/first.script"
+printf 'idle\nshot options.png\nshot options-960.png 960x720\nkey Esc\n' >"$WORK/runner/first.script"
 (cd "$WORK/runner" && "$RUNNER" first.script >exit-box.txt) || fail "the runner failed"
 
 start_game "$WORK/window"
@@ -25,6 +25,10 @@ wait_idle
 window_picture 320 200 "$WORK/window/options.png"
 diff=$(differing_pixels "$WORK/window/options.png" "$WORK/runner/options.png")
 [ "$diff" = 0 ] || fail "the window's options screen differs from the runner's in $diff pixels"
+# The runner's pictures as the window shows them are the window's own, pixel for pixel.
+import -window "$WID" "$WORK/window/options-960.png" || fail "cannot capture the window"
+diff=$(differing_pixels "$WORK/window/options-960.png" "$WORK/runner/options-960.png")
+[ "$diff" = 0 ] || fail "the window at 960 x 720 differs from the runner's picture of it in $diff pixels"
 
 before=$(cpu_ticks)
 sleep 5

@@ -1,13 +1,14 @@
-// The picture enlarged for the window: nearest neighbour to the largest whole multiple that fits,
+// The picture enlarged for a window: nearest neighbour to the largest whole multiple that fits,
 // then a light linear smoothing to reach the 4:3 area, done in one pass straight into the
-// window's pixels. Blending happens only where two different picture pixels meet.
+// window's pixels. Blending happens only where two different picture pixels meet. The window uses
+// it, and the script runner to show a picture as the window would.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "console/screen_picture.h"
-#include "host/sdl/window_layout.h"
+#include "host/window_layout.h"
 
 class PictureScaler {
 public:
@@ -29,3 +30,6 @@ private:
     std::vector<Tap> across_, down_;
     std::vector<uint32_t> rows_;  // each picture row, already enlarged across
 };
+
+// The picture as a window of windowW x windowH shows it: at 4:3, centred, with black bars.
+Picture PictureInWindow(const Picture& picture, int windowW, int windowH);

@@ -1,5 +1,5 @@
-// The crisp enlargement of the picture for the window.
-#include "host/sdl/picture_scaler.h"
+// The crisp enlargement of the picture for a window.
+#include "host/picture_scaler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,4 +78,15 @@ window_layout::Rect PictureScaler::Draw(const Picture& picture, const window_lay
         drawn.h = bottom - top + 1;
     }
     return drawn;
+}
+
+Picture PictureInWindow(const Picture& picture, int windowW, int windowH) {
+    Picture shown;
+    shown.width = windowW;
+    shown.height = windowH;
+    shown.rgb.assign(static_cast<size_t>(windowW) * static_cast<size_t>(windowH), 0);
+    PictureScaler().Draw(picture, window_layout::PictureRect(windowW, windowH),
+                         reinterpret_cast<uint8_t*>(shown.rgb.data()), windowW * static_cast<int>(sizeof(uint32_t)),
+                         0, picture.height - 1);
+    return shown;
 }
