@@ -21,12 +21,12 @@ bootstrap:
 play:
 	@scripts/bootstrap game
 	@echo "Building the game in $(BUILD)/ ..."
-	@$(call quietly,$(BUILD)/play.log,cmake -S . -B $(BUILD) -DQM_TESTS=OFF && \
+	@$(call quietly,$(BUILD)/play.log,cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=OFF && \
 		cmake --build $(BUILD) -j $(JOBS) --target quadrimosaic)
 	@$(BUILD)/quadrimosaic
 
 build: bootstrap
-	@cmake -S . -B $(BUILD) -DQM_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -76,7 +76,7 @@ install: release
 	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip
 
 package: release
-	@$(call quietly,$(RELEASE)/package.log,cd $(RELEASE) && cpack -G DEB)
+	@$(call quietly,$(RELEASE)/package.log,cpack --config $(RELEASE)/CPackConfig.cmake -B $(RELEASE))
 	@ls $(RELEASE)/*.deb
 
 clean:
