@@ -361,28 +361,38 @@ struct SdlHost::Impl {
         }
     }
 
-    // The game found no key, and nothing on the screen or in the mouse driver changed since the
-    // last time it found none: it will do nothing until the player does something. (After a
-    // slide has hidden the pointer many times over, each pass shows it once more, and it appears
-    // only when the shows have made up for the hides.)
-    bool Steady(const Console& console) {
+    // What changed since the last keyboard poll that found nothing.
+    enum class Since { Screen, OnlyMouseCounter, Nothing };
+
+    // Nothing: the game will do nothing until the player does something. OnlyMouseCounter: the
+    // game is bringing its pointer back (after a slide has hidden it many times over, each pass
+    // shows it once more, and it appears when the shows have made up for the hides), with
+    // nothing new to see meanwhile.
+    Since ChangedSinceLastPoll(const Console& console) {
         const Screen& s = console.GetScreen();
         Screen& last = *lastPollScreen;
         const bool counterSame = console.MouseCounter() == lastPollMouseCounter;
         lastPollMouseCounter = console.MouseCounter();
-        const bool same = havePollScreen && counterSame &&
-                          (s.version == last.version ||
-                           (s.mode == last.mode && s.textWidth == last.textWidth && s.pixels == last.pixels &&
-                            s.palette == last.palette &&
-                            std::equal(s.cells.begin(), s.cells.end(), last.cells.begin(),
-                                       [](const TextCell& a, const TextCell& b) {
-                                           return a.code == b.code && a.attr == b.attr;
-                                       })));
+        const bool screenSame =
+            havePollScreen &&
+            (s.version == last.version ||
+             (s.mode == last.mode && s.textWidth == last.textWidth && s.pixels == last.pixels &&
+              s.palette == last.palette &&
+              std::equal(s.cells.begin(), s.cells.end(), last.cells.begin(),
+                         [](const TextCell& a, const TextCell& b) { return a.code == b.code && a.attr == b.attr; })));
         if (s.version != last.version || !havePollScreen) {
             last = s;
             havePollScreen = true;
         }
-        return same;
+        if (!screenSame) return Since::Screen;
+        return counterSame ? Since::Nothing : Since::OnlyMouseCounter;
+    }
+
+    // Emulated moment nowUs shows now: the time the game spent out of the player's sight is not
+    // waited out.
+    void RestartClock(int64_t nowUs) {
+        offsetUs = RealUs() - nowUs;
+        nextFrameUs = (nowUs / Host::kFrameUs + 1) * Host::kFrameUs;
     }
 };
 
@@ -515,7 +525,15 @@ void SdlHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
     // A key that came meanwhile is the game's to poll at once.
     if (pollFoundNothing && input && console.KeysWaiting() > 0) return;
     const int64_t now = console.NowUs();
-    if (pollFoundNothing && h.Steady(console)) {
+    const Impl::Since since = pollFoundNothing ? h.ChangedSinceLastPoll(console) : Impl::Since::Screen;
+    if (since == Impl::Since::OnlyMouseCounter) {
+        // Only the pointer's way back: no frame to wait for before the next pass.
+        console.SetNowUs(untilUs);
+        h.RestartClock(console.NowUs());
+        h.MaybeClose(console);
+        return;
+    }
+    if (since == Impl::Since::Nothing) {
         // Nothing will change until the player acts: show the screen and sleep in the event
         // queue, with no timer, until an event comes.
         h.Present(console);
@@ -533,8 +551,7 @@ void SdlHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
         }
         console.SetNowUs(untilUs);
         // The idle time is not the game's time: the clock starts again from here.
-        h.offsetUs = h.RealUs() - console.NowUs();
-        h.nextFrameUs = (console.NowUs() / Host::kFrameUs + 1) * Host::kFrameUs;
+        h.RestartClock(console.NowUs());
         h.MaybeClose(console);
         return;
     }
