@@ -361,8 +361,9 @@ struct SdlHost::Impl {
         }
     }
 
-    // What changed since the last keyboard poll that found nothing.
-    enum class Since { Screen, OnlyMouseCounter, Nothing };
+    // What changed since the last keyboard poll that found nothing (Waiting: this is a timed
+    // wait, not such a poll).
+    enum class Since { Waiting, Screen, OnlyMouseCounter, Nothing };
 
     // Nothing: the game will do nothing until the player does something. OnlyMouseCounter: the
     // game is bringing its pointer back (after a slide has hidden it many times over, each pass
@@ -525,7 +526,7 @@ void SdlHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
     // A key that came meanwhile is the game's to poll at once.
     if (pollFoundNothing && input && console.KeysWaiting() > 0) return;
     const int64_t now = console.NowUs();
-    const Impl::Since since = pollFoundNothing ? h.ChangedSinceLastPoll(console) : Impl::Since::Screen;
+    const Impl::Since since = pollFoundNothing ? h.ChangedSinceLastPoll(console) : Impl::Since::Waiting;
     if (since == Impl::Since::OnlyMouseCounter) {
         // Only the pointer's way back: no frame to wait for before the next pass.
         console.SetNowUs(untilUs);
