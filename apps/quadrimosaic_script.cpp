@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/script/script_runner.h"
+#include "host/time_of_day.h"
 
 namespace {
 

@@ -284,25 +284,6 @@ private:
 
 }  // namespace
 
-bool ParseTimeOfDay(const std::string& text, int32_t& clock) {
-    int h = 0, m = 0, s = 0, hundredths = 0;
-    char c1 = 0, c2 = 0;
-    std::istringstream in(text);
-    if (text.size() != 8 && text.size() != 11) return false;
-    if (!(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':') return false;
-    if (text.size() == 11) {
-        if (text[8] != '.' || !std::isdigit(static_cast<unsigned char>(text[9])) ||
-            !std::isdigit(static_cast<unsigned char>(text[10])))
-            return false;
-        hundredths = (text[9] - '0') * 10 + (text[10] - '0');
-    }
-    for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u})
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    if (h > 23 || m > 59 || s > 59) return false;
-    clock = ((h * 60 + m) * 60 + s) * 100 + hundredths;
-    return true;
-}
-
 int RunScript(const std::string& scriptName, std::istream& script, const ScriptOptions& options,
               std::ostream& out, std::ostream& err) {
     auto report = [&](const ScriptError& e) {

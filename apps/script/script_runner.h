@@ -18,9 +18,6 @@ struct ScriptOptions {
 inline constexpr int kScriptError = 2;
 inline constexpr int kScriptRanOut = 3;
 
-// "HH:MM:SS" or "HH:MM:SS.hh" as seconds since midnight; false when it is not a time of day.
-bool ParseTimeOfDay(const std::string& text, int32_t& hundredths);
-
 // Runs the script (named scriptName in messages) against a fresh game. Output of `screen -` and
 // `state -`, and the final text screen when the game ends, go to out; a script error goes to err
 // as "SCRIPT:LINE: message". Returns the game's status when it ended, kScriptRanOut when the
