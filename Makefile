@@ -3,12 +3,13 @@
 #   make test      set up what the tests need too, build everything and run every test
 #   make install   a release build of both programs, installed stripped under PREFIX
 #   make package   a release build as a Debian package (.deb) in build-release/
+#   make play-web  the game in a web browser, served on this machine
 BUILD ?= build
 RELEASE ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: play test build bootstrap test-sanitize fuzz soak screenshots release install package clean
+.PHONY: play test build bootstrap web play-web test-sanitize fuzz soak screenshots release install package clean
 
 # Runs a build step with its chatter in LOG; shows the chatter only when the step fails.
 #   $(call quietly,LOG,COMMANDS)
@@ -29,7 +30,18 @@ build: bootstrap
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The game for web browsers: a static site in build-web/site/ that any web server can serve.
+web:
+	@scripts/bootstrap web
+	@scripts/build-web
+
+# The site served on this machine only, by Python's own web server.
+WEB_PORT ?= 8000
+play-web: web
+	@echo "Quadrimosaic is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server --bind 127.0.0.1 --directory build-web/site $(WEB_PORT)
+
+test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitize
 
@@ -80,4 +92,4 @@ package: release
 	@ls $(RELEASE)/*.deb
 
 clean:
-	rm -rf $(BUILD) $(RELEASE) build-sanitize build-fuzz
+	rm -rf $(BUILD) $(RELEASE) build-sanitize build-fuzz build-web

@@ -167,7 +167,7 @@ export async function waitForPicture(page, expected, what, timeoutMs = 15000) {
 export function runScript(folder, text, time, extra = []) {
   fs.writeFileSync(path.join(folder, 'run.script'), text);
   try {
-    return execFileSync(runner, ['--time', time, ...extra, 'run.script'], { cwd: folder, encoding: 'latin1' });
+    return execFileSync(runner, ['--time', time, ...extra, 'run.script'], { cwd: folder, encoding: 'utf8' });
   } catch (error) {
     if (error.status === 3 || error.status === 0) return error.stdout ?? '';
     throw new Error(`the runner failed (${error.status}): ${error.stderr}`);
