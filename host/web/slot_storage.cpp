@@ -7,7 +7,7 @@
 #include <string>
 
 extern "C" {
-int qm_slots_open();
+void qm_slots_open();
 int qm_slots_size(const char* name);
 void qm_slots_copy(const char* name, uint8_t* out);
 int qm_slots_put(const char* name, const char* data, int size);
@@ -99,7 +99,7 @@ private:
 }  // namespace
 
 std::unique_ptr<HostFiles> OpenSlotStorage() {
-    // A refused storage is found out by the first save or load, which the game reports.
+    // The page opens the database while the game starts; the first file operation waits for it.
     qm_slots_open();
     return std::make_unique<SlotStorage>();
 }

@@ -5,10 +5,22 @@
 mergeInto(LibraryManager.library, {
   $QmSlots: {
     db: null,
-    files: new Map(),  // name -> Uint8Array, as committed
+    files: null,  // name -> Uint8Array, as committed (a Map, made when the page opens)
 
     // The statuses of the file services (FileStatus in console/files.h, in its order).
     ok: 0, notFound: 1, deviceError: 4, diskFull: 3,
+
+    // Commits change(store) once the database is open, then brings memory along with
+    // committed(); the status. The game waits for this answer: whatever happens, it gets one.
+    change: function (change, committed) {
+      return QmSlots.ready.then(function () { return QmSlots.commit(change); }).then(function (status) {
+        if (status === QmSlots.ok) committed();
+        return status;
+      }).catch(function (error) {
+        console.warn('quadrimosaic: saved games: ' + error);
+        return QmSlots.deviceError;
+      });
+    },
 
     statusOf: function (error) {
       return error && error.name === 'QuotaExceededError' ? QmSlots.diskFull : QmSlots.deviceError;
@@ -38,55 +50,57 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // Opens the database and reads every file; false when the browser refuses its storage (the
-  // game then plays, and every save or load says so). Gives up after a few seconds rather than
-  // wait for another tab to let go of an old version of the database.
+  // Starts opening the database and reading every file, while the game starts; the file
+  // services wait for it. A browser that refuses its storage leaves no database: the game then
+  // plays, and every save or load says so. It gives up after a few seconds rather than wait for
+  // another tab to let go of an old version of the database.
   qm_slots_open__deps: ['$QmSlots'],
   qm_slots_open: function () {
-    return Asyncify.handleAsync(function () {
-      return new Promise(function (resolve) {
-        var settled = false;
-        var finish = function (ok) {
-          if (settled) return;
-          settled = true;
-          resolve(ok ? 1 : 0);
-        };
-        setTimeout(function () { finish(false); }, 3000);
-        try {
-          var request = indexedDB.open('quadrimosaic', 1);
-          request.onupgradeneeded = function () { request.result.createObjectStore('files'); };
-          request.onerror = function (e) { e.preventDefault(); finish(false); };
-          request.onsuccess = function () {
-            var db = request.result;
-            try {
-              var cursor = db.transaction('files', 'readonly').objectStore('files').openCursor();
-              cursor.onsuccess = function () {
-                var c = cursor.result;
-                if (c) {
-                  QmSlots.files.set(String(c.key), new Uint8Array(c.value));
-                  c.continue();
-                } else {
-                  QmSlots.db = db;
-                  finish(true);
-                }
-              };
-              cursor.onerror = function (e) { e.preventDefault(); finish(false); };
-            } catch (error) {
-              finish(false);
+    QmSlots.files = new Map();
+    QmSlots.ready = new Promise(function (resolve) {
+      var settled = false;
+      var finish = function (db, why) {
+        if (settled) return;
+        settled = true;
+        QmSlots.db = db;
+        if (!db) console.warn('quadrimosaic: the browser keeps no saved games for this page (' + why + ')');
+        resolve();
+      };
+      setTimeout(function () { finish(null, 'its storage did not answer'); }, 3000);
+      try {
+        var request = indexedDB.open('quadrimosaic', 1);
+        request.onupgradeneeded = function () { request.result.createObjectStore('files'); };
+        request.onerror = function (e) { e.preventDefault(); finish(null, request.error); };
+        request.onsuccess = function () {
+          var db = request.result;
+          var cursor = db.transaction('files', 'readonly').objectStore('files').openCursor();
+          cursor.onsuccess = function () {
+            var c = cursor.result;
+            if (!c) {
+              finish(db);
+              return;
             }
+            QmSlots.files.set(String(c.key), new Uint8Array(c.value));
+            c.continue();
           };
-        } catch (error) {
-          finish(false);
-        }
-      });
+          cursor.onerror = function (e) { e.preventDefault(); finish(null, cursor.error); };
+        };
+      } catch (error) {
+        finish(null, error);
+      }
     });
   },
 
   // The size of a committed file, or -1 when there is none.
   qm_slots_size__deps: ['$QmSlots'],
   qm_slots_size: function (name) {
-    var bytes = QmSlots.files.get(UTF8ToString(name));
-    return bytes ? bytes.length : -1;
+    var key = UTF8ToString(name);
+    return Asyncify.handleAsync(function () {
+      return QmSlots.ready.then(function () {
+        var bytes = QmSlots.files.get(key);
+        return bytes ? bytes.length : -1;
+      });
+    });
   },
 
   qm_slots_copy__deps: ['$QmSlots'],
@@ -101,10 +115,8 @@ mergeInto(LibraryManager.library, {
     var key = UTF8ToString(name);
     var bytes = HEAPU8.slice(data, data + size);
     return Asyncify.handleAsync(function () {
-      return QmSlots.commit(function (store) { store.put(bytes, key); }).then(function (status) {
-        if (status === QmSlots.ok) QmSlots.files.set(key, bytes);
-        return status;
-      });
+      return QmSlots.change(function (store) { store.put(bytes, key); },
+                            function () { QmSlots.files.set(key, bytes); });
     });
   },
 
@@ -113,18 +125,17 @@ mergeInto(LibraryManager.library, {
   qm_slots_rename: function (from, to) {
     var source = UTF8ToString(from);
     var target = UTF8ToString(to);
-    var bytes = QmSlots.files.get(source);
     return Asyncify.handleAsync(function () {
-      if (!bytes) return Promise.resolve(QmSlots.notFound);
-      return QmSlots.commit(function (store) {
-        store.put(bytes, target);
-        store.delete(source);
-      }).then(function (status) {
-        if (status === QmSlots.ok) {
+      return QmSlots.ready.then(function () {
+        var bytes = QmSlots.files.get(source);
+        if (!bytes) return QmSlots.notFound;
+        return QmSlots.change(function (store) {
+          store.put(bytes, target);
+          store.delete(source);
+        }, function () {
           QmSlots.files.set(target, bytes);
           QmSlots.files.delete(source);
-        }
-        return status;
+        });
       });
     });
   },
@@ -133,10 +144,10 @@ mergeInto(LibraryManager.library, {
   qm_slots_remove: function (name) {
     var key = UTF8ToString(name);
     return Asyncify.handleAsync(function () {
-      if (!QmSlots.files.has(key)) return Promise.resolve(QmSlots.notFound);
-      return QmSlots.commit(function (store) { store.delete(key); }).then(function (status) {
-        if (status === QmSlots.ok) QmSlots.files.delete(key);
-        return status;
+      return QmSlots.ready.then(function () {
+        if (!QmSlots.files.has(key)) return QmSlots.notFound;
+        return QmSlots.change(function (store) { store.delete(key); },
+                              function () { QmSlots.files.delete(key); });
       });
     });
   },
