@@ -60,6 +60,7 @@ struct WebHost::Impl {
     int64_t offsetUs = 0;
     int64_t nextFrameUs = 0;
     int64_t lastTurnUs = 0;
+    bool answerAtOnce = false;  // the player just acted: the first change shows without waiting
 
     // idle detection: the screen at the last keyboard poll that found nothing
     std::unique_ptr<Screen> lastPollScreen = std::make_unique<Screen>();
@@ -227,9 +228,16 @@ struct WebHost::Impl {
     void Frame(Console& console, int64_t nowUs) {
         const int64_t target = nowUs + offsetUs;
         const int64_t lag = RealUs() - target;
-        if (lag > kMaxCatchUpUs) offsetUs += lag - kMaxCatchUpUs;
-        else if (lag < 0 && VisibleChange(console)) WaitUntil(console, target, false);
-        if (!Present(console)) offsetUs = std::max(offsetUs, RealUs() - nowUs);
+        if (lag > kMaxCatchUpUs) {
+            offsetUs += lag - kMaxCatchUpUs;
+        } else if (lag < 0 && VisibleChange(console)) {
+            // The answer to the player's key or click shows at once; what follows keeps its
+            // emulated spacing from it.
+            if (answerAtOnce) offsetUs = RealUs() - nowUs;
+            else WaitUntil(console, target, false);
+        }
+        if (Present(console)) answerAtOnce = false;
+        else offsetUs = std::max(offsetUs, RealUs() - nowUs);
         if (RealUs() - lastTurnUs > kLongestWithoutTurnUs) Turn(console);
     }
 
@@ -298,6 +306,7 @@ void WebHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
         h.Present(console);
         while (!h.TakeInput(console)) qm_page_wait(-1);
         console.SetNowUs(untilUs);
+        h.answerAtOnce = true;
         // The idle time is not the game's time: the clock starts again from here.
         h.offsetUs = h.RealUs() - console.NowUs();
         h.lastTurnUs = h.RealUs();
@@ -307,7 +316,7 @@ void WebHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
     const int64_t target = untilUs + h.offsetUs;
     if (target - h.RealUs() >= kShortWaitUs) {
         h.Frame(console, now);
-        h.WaitUntil(console, target, true);
+        if (h.WaitUntil(console, target, true)) h.answerAtOnce = true;
         console.SetNowUs(std::min(untilUs, std::max(now, h.RealUs() - h.offsetUs)));
     } else {
         console.SetNowUs(untilUs);
