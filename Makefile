@@ -71,11 +71,13 @@ soak: bootstrap
 
 # The README's pictures, taken by the script runner from docs/screenshots/*.script; a fixed time
 # of day gives the same shuffle every run. The game is still playing when a script ends (status 3).
-screenshots: build
+# The browser's picture comes from headless Chromium on the web build.
+screenshots: build web
 	@cd docs/screenshots && for s in *.script; do \
 		st=0; ../../$(BUILD)/quadrimosaic-script --time 09:00:00 $$s >/dev/null || st=$$?; \
 		[ $$st = 3 ] || { echo "screenshots: $$s failed ($$st)" >&2; exit 1; }; \
 	done
+	@node docs/screenshots/in_browser.js
 
 # Both programs in release form; installing and packaging set up nothing on the machine. A
 # compiler's new warning must not stop someone installing the game, so warnings stay warnings.
