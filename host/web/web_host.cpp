@@ -116,7 +116,7 @@ struct WebHost::Impl {
             }
             if (y1 == 0) return false;
         } else {
-            rgba.assign(static_cast<size_t>(next.width) * next.height * 4, 0);
+            rgba.assign(static_cast<size_t>(next.width) * next.height * 4, 0xFF);
         }
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
@@ -277,6 +277,14 @@ WebHost::WebHost(std::unique_ptr<HostFiles> files, std::optional<int32_t> startH
     impl_->files = std::move(files);
     impl_->startHundredths = startHundredths;
     qm_page_open();
+    // The canvas starts as the PC's screen does, black: a start-up that draws nothing else shows
+    // nothing, and so is not waited for.
+    Picture& black = impl_->shown;
+    black.width = Screen::kWidthPx;
+    black.height = Screen::kHeightPx;
+    black.rgb.assign(static_cast<size_t>(black.width) * black.height, 0);
+    impl_->rgba.assign(black.rgb.size() * 4, 0);
+    for (size_t i = 3; i < impl_->rgba.size(); i += 4) impl_->rgba[i] = 0xFF;
     impl_->offsetUs = impl_->RealUs();
     impl_->lastTurnUs = impl_->RealUs();
 }
