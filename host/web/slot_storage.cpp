@@ -1,5 +1,6 @@
 // The files the game opens live in memory while open; the page's side (slot_storage.js) holds
-// what is committed to IndexedDB and commits each change in one transaction.
+// what is committed to IndexedDB. A written file takes its name's place when it is closed, in one
+// transaction, so the old version stays whole until the new one is committed.
 #include "host/web/slot_storage.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@ void qm_slots_open();
 int qm_slots_size(const char* name);
 void qm_slots_copy(const char* name, uint8_t* out);
 int qm_slots_put(const char* name, const char* data, int size);
-int qm_slots_rename(const char* from, const char* to);
-int qm_slots_remove(const char* name);
 }
 
 namespace {
@@ -73,11 +72,11 @@ public:
         return status;
     }
 
-    FileStatus Rename(const std::string& from, const std::string& to) override {
-        return StatusOf(qm_slots_rename(from.c_str(), to.c_str()));
+    FileStatus Discard(int handle) override {
+        if (Find(handle) == nullptr) return FileStatus::DeviceError;
+        open_.erase(handle);
+        return FileStatus::Ok;
     }
-
-    FileStatus Remove(const std::string& name) override { return StatusOf(qm_slots_remove(name.c_str())); }
 
 private:
     struct OpenFile {

@@ -1,6 +1,6 @@
 // The saved-game slots in the browser's own storage for the page's site (IndexedDB), as the file
-// services the console uses. A file the game writes counts once it is closed and committed; a
-// rename is one committed step, so a save that fails leaves the slot's old game where it was.
+// services the console uses. A file the game writes takes its name's place once it is closed and
+// committed, in one step, so a save that fails leaves the slot's old game where it was.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The saved-game files in the browser's IndexedDB, one record a file in the "files" store of the
 // "quadrimosaic" database of the page's site. The files are read into memory once when the page
-// opens; every change is one IndexedDB transaction, and memory follows only a change that was
-// committed, so what the game reads is always what a reload will find.
+// opens; every new version of a file is one IndexedDB transaction, and memory follows only one
+// that was committed, so what the game reads is always what a reload will find.
 mergeInto(LibraryManager.library, {
   $QmSlots: {
     db: null,
@@ -109,7 +109,7 @@ mergeInto(LibraryManager.library, {
     if (bytes) HEAPU8.set(bytes, out);
   },
 
-  // Stores size bytes at data as the file name.
+  // Stores size bytes at data as the file name, in place of what it held, in one transaction.
   qm_slots_put__deps: ['$QmSlots'],
   qm_slots_put: function (name, data, size) {
     var key = UTF8ToString(name);
@@ -117,38 +117,6 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(function () {
       return QmSlots.change(function (store) { store.put(bytes, key); },
                             function () { QmSlots.files.set(key, bytes); });
-    });
-  },
-
-  // The file from takes the name to, replacing what had it, in one step.
-  qm_slots_rename__deps: ['$QmSlots'],
-  qm_slots_rename: function (from, to) {
-    var source = UTF8ToString(from);
-    var target = UTF8ToString(to);
-    return Asyncify.handleAsync(function () {
-      return QmSlots.ready.then(function () {
-        var bytes = QmSlots.files.get(source);
-        if (!bytes) return QmSlots.notFound;
-        return QmSlots.change(function (store) {
-          store.put(bytes, target);
-          store.delete(source);
-        }, function () {
-          QmSlots.files.set(target, bytes);
-          QmSlots.files.delete(source);
-        });
-      });
-    });
-  },
-
-  qm_slots_remove__deps: ['$QmSlots'],
-  qm_slots_remove: function (name) {
-    var key = UTF8ToString(name);
-    return Asyncify.handleAsync(function () {
-      return QmSlots.ready.then(function () {
-        if (!QmSlots.files.has(key)) return QmSlots.notFound;
-        return QmSlots.change(function (store) { store.delete(key); },
-                              function () { QmSlots.files.delete(key); });
-      });
     });
   },
 });

@@ -47,9 +47,9 @@ key O
 idle
 shot loaded.png
 `, time);
-// A save that fails: the scratch file's name is taken by a folder, so it cannot be created.
+// A save that fails: the slot's name is taken by a folder, which no saved game may replace.
 const failedDir = path.join(work, 'failed');
-fs.mkdirSync(path.join(failedDir, 'vemka$A.tmp'), { recursive: true });
+fs.mkdirSync(path.join(failedDir, 'vemka$A.dat'), { recursive: true });
 rig.runScript(failedDir, `${play}key A
 run 1
 shot failed.png
