@@ -45,6 +45,11 @@ before(async () => {
   server = await rig.serve();
   ({ browser } = await rig.launch());
   ({ page, errors, log } = await rig.openPage(browser));
+  // Whether each key reached the browser: seen where it bubbles up, after the page's handler.
+  await page.evaluateOnNewDocument(() => {
+    window.qmKeysSeen = [];
+    addEventListener('keydown', (e) => window.qmKeysSeen.push([e.key, e.defaultPrevented]));
+  });
 });
 
 after(async () => {
@@ -95,10 +100,13 @@ key Esc
   await rig.pressAndSettle(page, '3', 'Enter', 'o');
   await rig.waitForPicture(page, rig.readPng(path.join(work, 'game.png')), 'the new game');
 
-  const scrolled = await page.evaluate(() => [window.scrollX, window.scrollY]);
   await rig.pressAndSettle(page, keyName);
+  // Space and F5 mean nothing in play; neither may scroll or reload the page.
+  await rig.pressAndSettle(page, ' ', 'F5');
   await rig.waitForPicture(page, rig.readPng(path.join(work, 'moved.png')), `the move by ${keyName}`);
-  assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), scrolled, 'the arrow scrolled the page');
+  const keptFromTheBrowser = await page.evaluate(() => window.qmKeysSeen);
+  assert.deepEqual(keptFromTheBrowser.slice(-3), [[keyName, true], [' ', true], ['F5', true]],
+    'the game\'s keys do not reach the browser');
 
   await rig.pressAndSettle(page, 'm');
   const at = await rig.pointAt(page, target.x, target.y);
