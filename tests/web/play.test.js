@@ -97,6 +97,21 @@ key Esc
   const focused = await page.evaluate(() => document.activeElement?.id);
   assert.equal(focused, 'screen', 'the canvas takes the focus on load');
 
+  // The picture fills the page at 4:3, centred, its pixels kept sharp, whatever the page's shape.
+  for (const [width, height] of [[1200, 700], [640, 900]]) {
+    await page.setViewport({ width, height });
+    const box = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const r = canvas.getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height, rendering: getComputedStyle(canvas).imageRendering };
+    });
+    const w = Math.min(width, (height * 4) / 3);
+    assert.ok(Math.abs(box.w - w) < 1 && Math.abs(box.h - (w * 3) / 4) < 1, `${width} x ${height}: ${JSON.stringify(box)}`);
+    assert.ok(Math.abs(box.x - (width - box.w) / 2) < 1 && Math.abs(box.y - (height - box.h) / 2) < 1, 'centred');
+    assert.equal(box.rendering, 'pixelated');
+  }
+  await page.setViewport({ width: 960, height: 720 });
+
   await rig.pressAndSettle(page, '3', 'Enter', 'o');
   await rig.waitForPicture(page, rig.readPng(path.join(work, 'game.png')), 'the new game');
 
