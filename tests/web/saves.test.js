@@ -124,6 +124,17 @@ async function playAndSave(page) {
   await rig.pressAndSettle(page, 'a');
 }
 
+// A new game and a save to slot A that fails: the message for its whole wait, then play again.
+async function saveThatFails(page) {
+  await page.goto(`${server.url}?time=${time}`);
+  await rig.waitIdle(page);
+  await rig.pressAndSettle(page, 'Enter', 'o', 'ArrowLeft', 'ArrowRight');
+  await rig.waitForPicture(page, pictures.playing, 'the game before saving');
+  await page.keyboard.press('a');
+  await rig.waitForPicture(page, pictures.failed, '"Problem opening file." during its wait', 4000);
+  await rig.waitForPicture(page, pictures['after-failed'], 'play after the failed save', 8000);
+}
+
 async function loadSlotA(page, picture, what) {
   await page.goto(`${server.url}?time=${time}`);
   await rig.waitIdle(page);
@@ -165,13 +176,7 @@ test('a full storage keeps the slot\'s old game and says "Problem opening file."
         throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
       };
     });
-    await page.goto(`${server.url}?time=${time}`);
-    await rig.waitIdle(page);
-    await rig.pressAndSettle(page, 'Enter', 'o', 'ArrowLeft', 'ArrowRight');
-    await rig.waitForPicture(page, pictures.playing, 'the game before saving');
-    await page.keyboard.press('a');
-    await rig.waitForPicture(page, pictures.failed, 'the failed save', 4000);
-    await rig.waitForPicture(page, pictures['after-failed'], 'play after the failed save', 8000);
+    await saveThatFails(page);
     const files = await storedFiles(page);
     assert.deepEqual(Object.keys(files), ['vemka$A.dat'], 'no scratch file is left');
     assert.deepEqual(Buffer.from(files['vemka$A.dat']), otherFile, 'the old game stays in the slot');
@@ -189,13 +194,7 @@ test('a browser that refuses its storage gives "Problem opening file." and plays
   await page.evaluateOnNewDocument(() => {
     IDBFactory.prototype.open = () => { throw new DOMException('The user denied permission', 'SecurityError'); };
   });
-  await page.goto(`${server.url}?time=${time}`);
-  await rig.waitIdle(page);
-  await rig.pressAndSettle(page, 'Enter', 'o', 'ArrowLeft', 'ArrowRight');
-  await rig.waitForPicture(page, pictures.playing, 'the game before saving');
-  await page.keyboard.press('a');
-  await rig.waitForPicture(page, pictures.failed, 'the save with no storage', 4000);
-  await rig.waitForPicture(page, pictures['after-failed'], 'play after the failed save', 8000);
+  await saveThatFails(page);
   // The page still answers: the quit prompt comes up and play resumes.
   await rig.pressAndSettle(page, 'Escape', 'x');
   await rig.waitForPicture(page, pictures['after-failed'], 'play resumed after the quit prompt');
