@@ -12,8 +12,15 @@ import puppeteer from 'puppeteer-core';
 export const site = process.env.QM_SITE;
 export const runner = process.env.QM_RUNNER;
 
+// A new empty folder in the temporary directory, gone again when the process ends.
+const scratchFolders = [];
+process.on('exit', () => {
+  for (const folder of scratchFolders) fs.rmSync(folder, { recursive: true, force: true });
+});
 export function scratch(name) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `qm-web-${name}-`));
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), `qm-web-${name}-`));
+  scratchFolders.push(folder);
+  return folder;
 }
 
 function freePort() {
