@@ -71,6 +71,8 @@ mergeInto(LibraryManager.library, {
     });
     canvas.addEventListener('pointerup', function (e) { QmPage.pointer(e, 4); });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    // A click on the bars beside the picture gives the game the keyboard back too.
+    document.addEventListener('pointerdown', function () { canvas.focus(); });
     // Keys and buttons let go of while another window had the focus never come.
     canvas.addEventListener('blur', function () { QmPage.push({ kind: 5, numbers: [] }); });
     canvas.focus();
