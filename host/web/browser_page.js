@@ -182,10 +182,11 @@ mergeInto(LibraryManager.library, {
     QmPage.canvas.style.cursor = hidden ? 'none' : 'default';
   },
 
-  qm_page_toggle_fullscreen__deps: ['$QmPage'],
+  // The whole page goes fullscreen, so the picture keeps its 4:3 within the screen.
   qm_page_toggle_fullscreen: function () {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (QmPage.canvas.requestFullscreen) QmPage.canvas.requestFullscreen().catch(function () {});
+    var page = document.documentElement;
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    else if (page.requestFullscreen) page.requestFullscreen().catch(function () {});
   },
 
   // The program has ended: the exit screen stays, and the page offers another game.
