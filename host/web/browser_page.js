@@ -70,6 +70,7 @@ mergeInto(LibraryManager.library, {
       QmPage.pointer(e, 3);
     });
     canvas.addEventListener('pointerup', function (e) { QmPage.pointer(e, 4); });
+    canvas.addEventListener('pointerleave', function () { QmPage.push({ kind: 6, numbers: [] }); });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     // A click on the bars beside the picture gives the game the keyboard back too.
     document.addEventListener('pointerdown', function () { canvas.focus(); });
@@ -137,7 +138,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The next waiting event: its kind (0 when none), its numbers, and for a key its code and key
-  // names. Kinds: 1 key, 2 pointer moved, 3 button pressed, 4 button released, 5 focus lost.
+  // names. Kinds: 1 key, 2 pointer moved, 3 button pressed, 4 button released, 5 focus lost,
+  // 6 pointer left the canvas.
   qm_page_next_event__deps: ['$QmPage'],
   qm_page_next_event: function (numbers, code, codeSize, key, keySize) {
     var e = QmPage.events.shift();

@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "console/screen_picture.h"
 #include "host/sdl/pointer_overlay.h"
-#include "host/sdl/window_layout.h"
+#include "host/window_layout.h"
 #include "host/web/browser_keys.h"
 
 extern "C" {
@@ -36,7 +36,15 @@ constexpr int64_t kShortWaitUs = 1'500;
 // Work that shows nothing still gives the browser a turn this often, so the page stays alive.
 constexpr int64_t kLongestWithoutTurnUs = 50'000;
 
-enum EventKind { kNoEvent = 0, kKey = 1, kPointerMoved = 2, kButtonPressed = 3, kButtonReleased = 4, kFocusLost = 5 };
+enum EventKind {
+    kNoEvent = 0,
+    kKey = 1,
+    kPointerMoved = 2,
+    kButtonPressed = 3,
+    kButtonReleased = 4,
+    kFocusLost = 5,
+    kPointerLeft = 6,
+};
 constexpr int kLeftButton = 0, kRightButton = 2;
 
 }  // namespace
@@ -54,7 +62,7 @@ struct WebHost::Impl {
     int shownPointerX = -1, shownPointerY = -1;
     std::vector<uint8_t> rgba;  // the canvas's pixels, which the page paints from
     bool cursorHidden = false;
-    bool pointerFollows = false;  // the hand is within the range the drawn pointer may go
+    bool handOverCanvas = false;
 
     // the clock: emulated moment E shows at the page's moment E + offsetUs
     int64_t offsetUs = 0;
@@ -95,7 +103,7 @@ struct WebHost::Impl {
         shownPointer = pointer;
         shownPointerX = px;
         shownPointerY = py;
-        UpdateCursor();
+        UpdateCursor(console);
 
         // The smallest rectangle around every changed pixel.
         int x0 = 0, y0 = 0, x1 = next.width, y1 = next.height;
@@ -134,8 +142,8 @@ struct WebHost::Impl {
     }
 
     // Exactly one pointer is visible: the drawn one where it follows the hand, else the system's.
-    void UpdateCursor() {
-        const bool hide = shownPointer && pointerFollows;
+    void UpdateCursor(const Console& console) {
+        const bool hide = handOverCanvas && console.MousePointerVisible() && console.MousePointerFollowsHand();
         if (hide != cursorHidden) {
             qm_page_hide_cursor(hide ? 1 : 0);
             cursorHidden = hide;
@@ -182,6 +190,10 @@ struct WebHost::Impl {
                     console.SetMouseButton(false, false);
                     input = true;
                     break;
+                case kPointerLeft:
+                    handOverCanvas = false;
+                    UpdateCursor(console);
+                    break;
                 default: break;
             }
         }
@@ -194,8 +206,8 @@ struct WebHost::Impl {
         const window_layout::DriverPoint p =
             window_layout::ToDriver(numbers[0], numbers[1], area, pictureW, Screen::kHeightPx);
         console.SetMousePosition(p.x, p.y);
-        pointerFollows = console.MouseX() == p.x && console.MouseY() == p.y;
-        UpdateCursor();
+        handOverCanvas = true;
+        UpdateCursor(console);
     }
 
     // ---- the clock ----
