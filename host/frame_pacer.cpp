@@ -1,0 +1,53 @@
+// The pacing of the real-time hosts: free until something visible changes, then anchored to the
+// moment it was shown.
+#include "host/frame_pacer.h"
+
+#include <algorithm>
+
+FramePacer::FramePacer(Display& display, int64_t frameUs) : display_(display), frameUs_(frameUs) {}
+
+void FramePacer::ShowAt(int64_t emulatedUs) {
+    if (free_) {
+        free_ = false;
+        anchorEmulatedUs_ = emulatedUs;
+        anchorRealUs_ = display_.RealUs();
+    } else {
+        const int64_t lag = display_.RealUs() - RealMomentOf(emulatedUs);
+        if (lag > kMaxCatchUpUs) anchorRealUs_ += lag - kMaxCatchUpUs;
+        if (lag < 0) display_.WaitUntil(RealMomentOf(emulatedUs), false);
+    }
+    display_.Show();
+    lastShownUs_ = emulatedUs;
+    nextLookUs_ = emulatedUs + frameUs_;
+    shownSincePoll_ = true;
+}
+
+bool FramePacer::Advance(int64_t emulatedUs) {
+    if (emulatedUs < nextLookUs_) return false;
+    if (display_.HasNewPicture()) {
+        ShowAt(emulatedUs);
+    } else {
+        nextLookUs_ = emulatedUs + frameUs_;
+    }
+    return true;
+}
+
+int64_t FramePacer::Sleep(int64_t nowUs, int64_t untilUs, bool afterEmptyPoll) {
+    // What is new shows first, one frame after the last picture at the earliest.
+    const int64_t showUs = free_ ? nowUs : std::max(nowUs, lastShownUs_ + frameUs_);
+    if (showUs <= untilUs && display_.HasNewPicture()) ShowAt(showUs);
+    if (afterEmptyPoll) shownSincePoll_ = false;
+    if (free_) return untilUs;
+    const int64_t targetUs = RealMomentOf(untilUs);
+    if (targetUs <= display_.RealUs() || !display_.WaitUntil(targetUs, true)) return untilUs;
+    // Input came first: the game goes on from the emulated moment of now.
+    return std::clamp(display_.RealUs() - anchorRealUs_ + anchorEmulatedUs_, nowUs, untilUs);
+}
+
+bool FramePacer::Settled() { return !display_.HasNewPicture() && !shownSincePoll_; }
+
+void FramePacer::Rested(int64_t nowUs) {
+    free_ = true;
+    nextLookUs_ = nowUs;
+    shownSincePoll_ = false;
+}

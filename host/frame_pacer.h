@@ -1,0 +1,77 @@
+// When a host that keeps emulated time in step with real time (the window, the browser) shows each
+// picture and how long it waits: the player sees every change the game makes, in order, and never
+// waits for nothing.
+//
+// While nothing visible has changed since the last picture shown (start-up on a black screen, the
+// clear of a clear screen, a block placed where it already stands) real time does not wait. The
+// first visible change after the game rested for the player, or after the program started, is
+// shown at once; the ones after it keep their emulated spacing from it, one picture per frame of
+// emulated time at most. Emulated time itself follows the console's cost table alone.
+#pragma once
+
+#include <cstdint>
+
+class FramePacer {
+public:
+    // What the pacer drives: a real clock, a way to wait on it, and the picture.
+    class Display {
+    public:
+        virtual ~Display() = default;
+        // A steady clock, in microseconds.
+        virtual int64_t RealUs() = 0;
+        // Waits until real moment realUs. With untilInput it takes input as it comes and returns at
+        // the first, true when input came; without, input may wait for the next look.
+        virtual bool WaitUntil(int64_t realUs, bool untilInput) = 0;
+        // Whether what the player would see now differs from the picture last shown. Called at
+        // most once per frame of emulated time while the game runs, and when it waits.
+        virtual bool HasNewPicture() = 0;
+        // Shows the new picture.
+        virtual void Show() = 0;
+    };
+
+    // One picture per frame of emulated time at most; a 60 Hz display shows each of them.
+    FramePacer(Display& display, int64_t frameUs);
+
+    // The console's clock moved on to emulatedUs. Cheap until a frame of emulated time has passed
+    // since the last look; then looks for a new picture and shows it at its real moment. True when
+    // it looked, which is when a host should also take the input that came.
+    bool Advance(int64_t emulatedUs);
+
+    // The game has nothing to do from nowUs before untilUs unless input comes: shows what is new,
+    // then waits for the real moment of untilUs (not at all while nothing was shown since the
+    // game last rested). afterEmptyPoll: the game found no key; what it shows from here to its
+    // next such poll tells whether it is still busy. Returns the emulated moment reached: untilUs,
+    // or earlier when input came first.
+    int64_t Sleep(int64_t nowUs, int64_t untilUs, bool afterEmptyPoll);
+
+    // At a keyboard poll that found nothing: true when the game has settled, with nothing new to
+    // show and nothing shown since it last slept after such a poll, so that it will do nothing
+    // until the player acts and the host may wait for input with no timer at all.
+    bool Settled();
+
+    // The game rested for the player until emulated moment nowUs and input came: the next visible
+    // change is shown at once.
+    void Rested(int64_t nowUs);
+
+    // After a stall (the machine busy, the process stopped) the game catches up on at most this
+    // much real time, running flat out; the rest of the stall is forgotten.
+    static constexpr int64_t kMaxCatchUpUs = 50'000;
+
+private:
+    // The real moment emulated moment emulatedUs shows at.
+    int64_t RealMomentOf(int64_t emulatedUs) const { return anchorRealUs_ + (emulatedUs - anchorEmulatedUs_); }
+    // Shows the new picture of emulated moment emulatedUs at its real moment, or at once when the
+    // pacer is free.
+    void ShowAt(int64_t emulatedUs);
+
+    Display& display_;
+    const int64_t frameUs_;
+    // Free: since start-up or the last rest nothing was shown, and emulated time runs unpaced.
+    bool free_ = true;
+    // Paced: emulated moment anchorEmulatedUs_ showed at real moment anchorRealUs_.
+    int64_t anchorEmulatedUs_ = 0;
+    int64_t anchorRealUs_ = 0;
+    int64_t lastShownUs_ = 0;  // emulated
+    int64_t nextLookUs_ = 0;   // emulated
+    bool shownSincePoll_ = false;
+};

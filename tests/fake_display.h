@@ -1,0 +1,43 @@
+// A display on a clock of its own for the pacing tests: real time moves only when the pacer waits,
+// input comes at moments the test chooses, and every picture shown is kept with its moments.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "host/frame_pacer.h"
+
+struct FakeDisplay : FramePacer::Display {
+    struct Shown {
+        int64_t realUs;
+        int64_t emulatedUs;  // as the test's emulated clock stood
+        int waitsBefore;     // how often the pacer had waited by then
+    };
+
+    int64_t realUs = 0;
+    int waits = 0;
+    std::vector<int64_t> inputAtUs;  // real moments at which input comes, earliest first
+    std::function<bool()> newPicture = [] { return false; };
+    std::function<int64_t()> emulatedNow = [] { return int64_t{0}; };
+    std::function<void()> onShow = [] {};
+    std::vector<Shown> shown;
+
+    int64_t RealUs() override { return realUs; }
+    bool WaitUntil(int64_t targetUs, bool untilInput) override {
+        ++waits;
+        if (untilInput && !inputAtUs.empty() && inputAtUs.front() <= targetUs) {
+            realUs = std::max(realUs, inputAtUs.front());
+            inputAtUs.erase(inputAtUs.begin());
+            return true;
+        }
+        realUs = std::max(realUs, targetUs);
+        return false;
+    }
+    bool HasNewPicture() override { return newPicture(); }
+    void Show() override {
+        shown.push_back({realUs, emulatedNow(), waits});
+        onShow();
+    }
+};
