@@ -1,78 +1,120 @@
 #!/bin/bash
-# How the real window feels, measured under a virtual X server: start-up to the first frame,
-# CPU and wake-ups while the game waits (options screen, play), peak memory, key to the first
-# changed frame, and the real length of a horizontal slide. One line per figure. The game's own
-# log (QUADRIMOSAIC_FRAME_LOG=1, see host/sdl/sdl_host.h) gives the moments of keys and frames.
-#   bench/window_bench.sh [QUADRIMOSAIC]
+# How the window feels to a player, measured from outside the process under a virtual X server,
+# side by side with sgt-fifteen (Debian's sgt-puzzles) in the same run when it is installed. The
+# pixels are grabbed from the X server (bench/window_watch); CPU time and wake-ups come from
+# /proc, for the game and the X server together. Every figure is the median over the runs.
+#   bench/window_bench.sh [QUADRIMOSAIC [RUNS]]      (RUNS: 7 unless given)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 GAME=$(realpath "${1:-$here/../build/quadrimosaic}")
+RUNS=${2:-7}
+WATCH=$(dirname "$GAME")/bench/window_watch
+PEER=/usr/games/sgt-fifteen
 . "$here/../tests/window/xvfb_session.bash"
 need_tools
+[ -x "$WATCH" ] || { echo "no $WATCH: build the target window_watch (needs libxtst-dev)" >&2; exit 1; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-bench.XXXXXX")
-trap stop_all EXIT
-start_xvfb
-mkdir -p "$WORK/game"
+trap 'kill "${PID:-}" 2>/dev/null; stop_all' EXIT
+# Room for the window at 1920 x 1080.
+XVFB_SCREEN=1920x1200x24 start_xvfb
+SLIDES=10   # per run, for the CPU figures
 
-now_us() { echo $(($(date +%s%N) / 1000)); }
-log() { cat "$GAME_DIR/stderr.txt"; }
-# Voluntary and involuntary context switches of all the game's threads: its wake-ups.
-switches() {
-    cat /proc/"$GAME_PID"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'
+# CPU nanoseconds of every thread of process $1 (schedstat), and its context switches: wake-ups.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'; }
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+field() { sed -n "s/.*[[:space:]]$1=\([^[:space:]]*\).*/\1/p; s/^$1=\([^[:space:]]*\).*/\1/p" | head -1; }
+opposite() { case $1 in Left) echo Right ;; Right) echo Left ;; Up) echo Down ;; Down) echo Up ;; esac; }
+
+# CPU per slide of the program and of the X server, and the program's wake-ups per slide, over
+# $SLIDES slides back and forth with key $1, without grabbing; appended to $2.
+cpu_per_slide() {
+    local key=$1 out=$2 back g0 x0 w0 keys=()
+    back=$(opposite "$key")
+    for _ in $(seq $((SLIDES / 2))); do keys+=("$back" "$key"); done
+    g0=$(cpu_ns "$PID"); x0=$(cpu_ns "$XVFB_PID"); w0=$(wakeups "$PID")
+    "$WATCH" send "$WIN" 450 "${keys[@]}"
+    sleep 0.5
+    awk -v g=$(($(cpu_ns "$PID") - g0)) -v x=$(($(cpu_ns "$XVFB_PID") - x0)) -v w=$(($(wakeups "$PID") - w0)) \
+        -v n="$SLIDES" 'BEGIN { printf "%.3f %.3f %.1f\n", g / n / 1e6, x / n / 1e6, w / n }' >>"$out"
 }
-# CPU percent and wake-ups over $1 seconds of waiting.
-rest_figures() {
-    local what=$1 seconds=$2 t0 t1 s0 s1
-    t0=$(cpu_ticks); s0=$(switches)
-    sleep "$seconds"
-    t1=$(cpu_ticks); s1=$(switches)
-    local hz
-    hz=$(getconf CLK_TCK)
-    awk -v t=$((t1 - t0)) -v hz="$hz" -v s="$seconds" -v w=$((s1 - s0)) -v what="$what" \
-        'BEGIN { printf "idle %-13s %5.1f %% CPU, %d wake-ups in %d s\n", what, 100 * t / hz / s, w, s }'
+
+# One run of program $1 (game or peer): its figures appended to $WORK/$1.*
+measure() {
+    local who=$1 line
+    shift
+    line=$("$WATCH" launch "$@") || { echo "bench: $who did not start" >&2; return 1; }
+    PID=$(echo "$line" | field pid)
+    WIN=$(echo "$line" | field win)
+    echo "$line" | field first_nonblack_ms >>"$WORK/$who.start"
+    if [ "$who" = game ]; then
+        # A new game of the options shown, once its shuffle has ended; then mouse steering off, so
+        # that an arrow key's first change is the block's and not the pointer hiding.
+        # (The opening holds its banner for 2 s; a key then would end that wait and be dropped.)
+        "$WATCH" send "$WIN" 100 Return
+        "$WATCH" still "$WIN" 2500 || { echo "bench: the game never came to rest" >&2; return 1; }
+        "$WATCH" first "$WIN" o >/dev/null || { echo "bench: mouse steering did not go off" >&2; return 1; }
+    fi
+    local across down
+    across=$("$WATCH" first "$WIN" Left Right) || { echo "bench: no slide across in $who" >&2; return 1; }
+    down=$("$WATCH" first "$WIN" Up Down) || { echo "bench: no slide down in $who" >&2; return 1; }
+    "$WATCH" watch "$WIN" "$(opposite "$across")" "$across" "$(opposite "$across")" "$across" \
+        >>"$WORK/$who.across"
+    "$WATCH" watch "$WIN" "$(opposite "$down")" "$down" "$(opposite "$down")" "$down" >>"$WORK/$who.down"
+    cpu_per_slide "$across" "$WORK/$who.cpu"
+    # Resting: the program waits for its player.
+    local c0 w0
+    c0=$(cpu_ns "$PID"); w0=$(wakeups "$PID")
+    sleep 5
+    awk -v c=$(($(cpu_ns "$PID") - c0)) -v w=$(($(wakeups "$PID") - w0)) \
+        'BEGIN { printf "%.2f %d\n", c / 5e9 * 100, w }' >>"$WORK/$who.idle"
+    if [ "$who" = game ]; then
+        xdotool windowmove "$WIN" 0 0 windowsize "$WIN" 1920 1080
+        sleep 0.5
+        cpu_per_slide "$across" "$WORK/$who.cpu1080"
+    fi
+    awk '/VmHWM/ { printf "%.1f\n", $2 / 1024 }' /proc/"$PID"/status >>"$WORK/$who.memory"
+    kill "$PID" 2>/dev/null
+    wait "$PID" 2>/dev/null
+    sleep 0.3
 }
 
-start=$(now_us)
-start_game "$WORK/game"
-wait_idle
-window=$(log | awk '$1 == "window" { print $2; exit }')
-first=$(log | awk '$1 == "frame" { print $2; exit }')
-echo "start-up to the window's first (black) frame: $(( (window - start) / 1000 )) ms"
-echo "start-up to the game's first frame:           $(( (first - start) / 1000 )) ms"
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Column $2 of file $1, median.
+col() { [ -s "$1" ] && awk -v c="$2" '{ print $c }' "$1" | median || echo -; }
+# From watch lines: the median of field $2 over the slides that moved.
+slides() { [ -s "$1" ] && grep 'moved=1' "$1" | field "$2" | median || echo -; }
+# The gaps between the changes of the slides: their median, and the worst distance from a frame.
+gaps() {
+    [ -s "$1" ] || { echo "- -"; return; }
+    grep 'moved=1' "$1" | field gaps_ms | tr ',' '\n' | grep . >"$WORK/gaps"
+    echo "$(median <"$WORK/gaps") $(awk '{ d = $1 - 1000 / 60; if (d < 0) d = -d; if (d > m) m = d } END { printf "%.1f", m }' "$WORK/gaps")"
+}
 
-rest_figures "options" 10
-
-# A key on the options screen: the colour scheme changes.
-mark=$(log_lines)
-keys 2
-wait_idle "$mark"
-log | tail -n +$((mark + 1)) | awk '
-    $1 == "key" && !k { k = $2 }
-    $1 == "frame" && k && !f { f = $2 }
-    END { printf "key to the first changed frame:  %.2f ms\n", (f - k) / 1000 }'
-
-mark=$(log_lines)
-keys Return
-wait_idle "$mark"
-rest_figures "play" 10
-
-# A horizontal slide: Left, then Right; on an edge one of them is blocked, the other slides.
-best=0
-for k in Left Right; do
-    mark=$(log_lines)
-    keys "$k"
-    wait_idle "$mark"
-    # From the first frame that moves the block to the rest after the panel is rewritten, in
-    # both clocks: the window keeps the emulated pace within a few per cent.
-    real=$(log | tail -n +$((mark + 1)) | awk '
-        $1 == "frame" && !f { f = $2; fe = $3 } $1 == "idle" { i = $2; ie = $3 }
-        END { printf "%d %d", (i - f) / 1000, (ie - fe) / 1000 }')
-    if [ "${real% *}" -gt "${best% *}" ]; then best=$real; fi
+have_peer=0
+[ -x "$PEER" ] && have_peer=1
+for run in $(seq "$RUNS"); do
+    echo "run $run of $RUNS" >&2
+    (cd "$WORK" && measure game Quadrimosaic env -u QUADRIMOSAIC_FRAME_LOG "$GAME") || exit 1
+    [ "$have_peer" = 1 ] && { measure peer Fifteen "$PEER" || exit 1; }
 done
-echo "horizontal slide:                ${best% *} ms real, ${best#* } ms emulated"
 
-echo "peak memory:                     $(awk '/VmHWM/ { printf "%.1f MiB", $2 / 1024 }' /proc/"$GAME_PID"/status)"
-keys Escape Escape
-wait_held
-keys space
-wait_game_end
+row() { printf "%-44s %14s %14s\n" "$@"; }
+row "figure (median of $RUNS runs)" "quadrimosaic" "$([ "$have_peer" = 1 ] && echo sgt-fifteen)"
+row "exec to first non-black frame (ms)" "$(col "$WORK/game.start" 1)" "$(col "$WORK/peer.start" 1)"
+row "arrow key to first moved block (ms)" "$(slides "$WORK/game.across" latency_ms)" "$(slides "$WORK/peer.across" latency_ms)"
+row "frames per slide across" "$(slides "$WORK/game.across" frames)" "$(slides "$WORK/peer.across" frames)"
+row "frames per slide down" "$(slides "$WORK/game.down" frames)" "$(slides "$WORK/peer.down" frames)"
+row "slide across, first to last frame (ms)" "$(slides "$WORK/game.across" span_ms)" "$(slides "$WORK/peer.across" span_ms)"
+row "slide down, first to last frame (ms)" "$(slides "$WORK/game.down" span_ms)" "$(slides "$WORK/peer.down" span_ms)"
+read -r ga gw <<<"$(gaps "$WORK/game.across")"
+read -r pa pw <<<"$(gaps "$WORK/peer.across")"
+row "frame spacing across, median (ms)" "$ga" "$pa"
+row "frame spacing, worst off one frame (ms)" "$gw" "$pw"
+row "CPU per slide, program (ms)" "$(col "$WORK/game.cpu" 1)" "$(col "$WORK/peer.cpu" 1)"
+row "CPU per slide, X server (ms)" "$(col "$WORK/game.cpu" 2)" "$(col "$WORK/peer.cpu" 2)"
+row "wake-ups per slide" "$(col "$WORK/game.cpu" 3)" "$(col "$WORK/peer.cpu" 3)"
+row "CPU per slide at 1920 x 1080, program (ms)" "$(col "$WORK/game.cpu1080" 1)" ""
+row "CPU per slide at 1920 x 1080, X server (ms)" "$(col "$WORK/game.cpu1080" 2)" ""
+row "idle CPU (%)" "$(col "$WORK/game.idle" 1)" "$(col "$WORK/peer.idle" 1)"
+row "idle wake-ups in 5 s" "$(col "$WORK/game.idle" 2)" "$(col "$WORK/peer.idle" 2)"
+row "peak memory (MiB)" "$(col "$WORK/game.memory" 1)" "$(col "$WORK/peer.memory" 1)"

@@ -3,6 +3,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/internal/timer_clock.h"
 #include "console/host.h"
@@ -21,6 +22,8 @@ void Console::Charge(int64_t costUs) {
     nowUs_ += costUs;
     host_.Advance(*this);
 }
+
+ScreenArea Console::TakeChangedArea() { return std::exchange(changedArea_, ScreenArea{}); }
 
 void Console::SetNowUs(int64_t nowUs) { nowUs_ = std::max(nowUs_, nowUs); }
 

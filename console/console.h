@@ -4,6 +4,7 @@
 // and input state, and reaches the platform only through Host.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -55,6 +56,26 @@ struct Screen {
                                                              8, 9, 10, 11, 12, 13, 14, 15};
     std::array<uint8_t, 16> palette = kDefaultPalette;  // mode 7: the standard colour each attribute shows
     uint64_t version = 0;         // raised by every change a viewer could see
+};
+
+// A rectangle of the picture in its own pixels (640 across on the 80-column screen), edges
+// included; empty when it covers nothing.
+struct ScreenArea {
+    int left = 0, top = 0, right = -1, bottom = -1;
+
+    bool Empty() const { return right < left || bottom < top; }
+    // Grows to cover other as well.
+    void Add(const ScreenArea& other) {
+        if (other.Empty()) return;
+        if (Empty()) {
+            *this = other;
+            return;
+        }
+        left = std::min(left, other.left), top = std::min(top, other.top);
+        right = std::max(right, other.right), bottom = std::max(bottom, other.bottom);
+    }
+    // Every pixel of every mode.
+    static ScreenArea Whole() { return {0, 0, 2 * Screen::kWidthPx - 1, Screen::kHeightPx - 1}; }
 };
 
 // One key as the keyboard delivers it: the character and scan code of the buffer, or a key-down
@@ -153,6 +174,9 @@ public:
     int CursorColumn() const { return cursorColumn_; }
     int GraphicsX() const { return graphicsX_; }
     int GraphicsY() const { return graphicsY_; }
+    // The part of the picture changed since a host last took it (the mouse pointer is the host's
+    // to draw and not part of it); a host shows only that part again.
+    ScreenArea TakeChangedArea();
     int64_t NowUs() const { return nowUs_; }
     void SetNowUs(int64_t nowUs);  // hosts only; never backwards
     uint32_t Ticks() const;        // 18.2 Hz timer ticks since start
@@ -190,7 +214,11 @@ private:
     void WriteChar(uint8_t code);
     void PaintCell(int row, int column, uint8_t code);
     void ScrollUp();
-    void Changed() { ++screen_.version; }
+    void Changed(const ScreenArea& area) {
+        ++screen_.version;
+        changedArea_.Add(area);
+    }
+    void ChangedEverywhere() { Changed(ScreenArea::Whole()); }
     void EnterMode(int mode);
     int ForegroundColour() const;
     int HighestAttribute() const;
@@ -204,6 +232,7 @@ private:
     Host& host_;
     Settings settings_;
     Screen screen_;
+    ScreenArea changedArea_ = ScreenArea::Whole();
 
     // text grid
     int cursorRow_ = 1;

@@ -42,6 +42,6 @@ void Console::DrawBox(int x1, int y1, int x2, int y2, int colour, bool filled) {
     }
     graphicsX_ = x2;
     graphicsY_ = y2;
-    if (painted > 0) Changed();
+    if (painted > 0) Changed({fromX, fromY, toX, toY});
     Charge(AreaCostUs(painted, filled ? cost::kBoxPerPixelNs : cost::kBoxOutlinePerPixelNs));
 }

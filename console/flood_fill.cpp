@@ -57,7 +57,7 @@ bool Console::RegionFill(int dx, int dy, int border, const std::function<uint8_t
     pending.reserve(kSpanCapacity);
     pending.push_back({startY, startX, startX});
     int64_t area = 0;
-    int topRow = startY, bottomRow = startY;
+    int topRow = startY, bottomRow = startY, leftmost = startX, rightmost = startX;
     while (!pending.empty()) {
         const Span span = pending.back();
         pending.pop_back();
@@ -70,6 +70,8 @@ bool Console::RegionFill(int dx, int dy, int border, const std::function<uint8_t
             for (int i = left; i <= right; ++i) inRegion[PixelIndex(i, y)] = 1;
             area += right - left + 1;
             topRow = std::min(topRow, y);
+            leftmost = std::min(leftmost, left);
+            rightmost = std::max(rightmost, right);
             bottomRow = std::max(bottomRow, y);
             for (const int next : {y - 1, y + 1}) {
                 if (next < 0 || next > kLastY || !anyOpen(next, left, right)) continue;
@@ -89,7 +91,7 @@ bool Console::RegionFill(int dx, int dy, int border, const std::function<uint8_t
             if (inRegion[i] != 0) screen_.pixels[i] = paint(x, y);
         }
     }
-    Changed();
+    Changed({leftmost, topRow, rightmost, bottomRow});
     Charge(AreaCostUs(area, cost::kFillPerPixelNs));
     return true;
 }

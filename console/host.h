@@ -3,11 +3,12 @@
 // and nothing else; the console reaches the world only through them.
 //
 // What a host may call on the console in return: GetScreen(), MousePointerVisible(),
-// MousePointerFollowsHand(), MouseX() and MouseY() to show it; KeyPress(), SetMousePosition() and
-// SetMouseButton() to deliver input; NowUs() and SetNowUs() to read and move the emulated clock;
-// EmptyPolls() and MouseCounter() to tell an idle game; FileOpen() before ending the program on
-// the player's request (a closed window, a signal): while it is true a save is under way, and the
-// host lets it finish or fail first, or the save is lost.
+// MousePointerFollowsHand(), MouseX() and MouseY() to show it, TakeChangedArea() to show only what
+// changed; KeyPress(), SetMousePosition() and SetMouseButton() to deliver input; NowUs() and
+// SetNowUs() to read and move the emulated clock; EmptyPolls() and MouseCounter() to tell an idle
+// game; FileOpen() before ending the program on the player's request (a closed window, a signal):
+// while it is true a save is under way, and the host lets it finish or fail first, or the save is
+// lost.
 //
 // The player always sees exactly one pointer: the host draws the driver's pointer where it is
 // visible and follows the hand, and shows the platform's own pointer everywhere else.
@@ -31,9 +32,10 @@ public:
 
     // Emulated time has moved on to console.NowUs() (the console charged the cost of an operation).
     // The host hands the console every input that has happened by then (Console::KeyPress,
-    // Console::SetMousePosition, Console::SetMouseButton), presents console.GetScreen() at the next
-    // frame boundary when its version changed, and a real-time host keeps emulated time in step with
-    // the real clock. Called very often: it must be cheap when nothing is due.
+    // Console::SetMousePosition, Console::SetMouseButton) and shows what changed of
+    // console.GetScreen(), at most once per frame of emulated time; a real-time host keeps emulated
+    // time in step with the real clock (host/frame_pacer.h). Called very often: it must be cheap
+    // when nothing is due.
     virtual void Advance(Console& console) = 0;
 
     // The game has nothing to do before emulated time untilUs unless input arrives first: the host

@@ -128,6 +128,6 @@ void Console::PlaceImage(int x, int y, const ImageStore& store, int slot) {
     }
     graphicsX_ = x;
     graphicsY_ = y;
-    Changed();
+    Changed({x, y, x + width - 1, y + height - 1});
     Charge(cost::kPlaceImageUs);
 }

@@ -27,7 +27,7 @@ int Console::MouseReset() {
     mouseX_ = kMouseWidth / 2;
     mouseY_ = kMouseHeight / 2;
     mouseLeftUnread_ = mouseRightUnread_ = false;
-    if (wasVisible) Changed();
+    if (wasVisible) Changed(ScreenArea{});
     return settings_.mouseButtons;
 }
 
@@ -35,7 +35,7 @@ void Console::MouseShow() {
     Charge(cost::kMouseCallUs);
     if (!mouseInstalled_ || mouseCounter_ >= 0) return;  // a show at 0 does not nest
     ++mouseCounter_;
-    if (MousePointerVisible()) Changed();
+    if (MousePointerVisible()) Changed(ScreenArea{});
 }
 
 void Console::MouseHide() {
@@ -43,7 +43,7 @@ void Console::MouseHide() {
     if (!mouseInstalled_) return;
     const bool wasVisible = MousePointerVisible();
     --mouseCounter_;
-    if (wasVisible) Changed();
+    if (wasVisible) Changed(ScreenArea{});
 }
 
 void Console::MouseButtons(int16_t& left, int16_t& right) {

@@ -25,13 +25,13 @@ void Console::SetPaletteEntry(int attribute, int32_t colour) {
         return;
     }
     screen_.palette[static_cast<size_t>(attribute)] = static_cast<uint8_t>(colour);
-    Changed();
+    ChangedEverywhere();
     Charge(cost::kPaletteUs);
 }
 
 void Console::ResetPalette() {
     if (!HasPaletteRegisters(settings_.adapter)) return;
     screen_.palette = Screen::kDefaultPalette;
-    Changed();
+    ChangedEverywhere();
     Charge(cost::kPaletteUs);
 }

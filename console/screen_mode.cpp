@@ -72,7 +72,7 @@ void Console::EnterMode(int mode) {
     cursorColumn_ = 1;
     graphicsX_ = kCentreX;
     graphicsY_ = kCentreY;
-    Changed();
+    ChangedEverywhere();
 }
 
 int Console::ForegroundColour() const { return FactsOf(screen_.mode).foreground; }

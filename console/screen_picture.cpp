@@ -2,6 +2,7 @@
 // as text, character by character, for the screen dumps and the final text screen.
 #include "console/screen_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -81,27 +82,16 @@ std::string ReadGraphicsCell(const Screen& screen, int row, int column, uint8_t 
     return found == glyphs.end() ? kUnknownCell : Cp437ToUtf8(found->second);
 }
 
-void RenderText(const Screen& screen, Picture& picture) {
-    const int columns = TextColumns(screen);
-    picture.width = columns * kCell;
-    picture.height = Screen::kRows * kCell;
-    picture.rgb.assign(static_cast<size_t>(picture.width * picture.height), 0);
-    for (int row = 0; row < Screen::kRows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const TextCell& cell = CellAt(screen, row, column);
-            // The whole high nibble is the background: the game never sets the blink bit.
-            const uint32_t foreground = StandardColour(cell.attr & 0x0F);
-            const uint32_t background = StandardColour(cell.attr >> 4);
-            for (int y = 0; y < kCell; ++y) {
-                for (int x = 0; x < kCell; ++x) {
-                    const int px = column * kCell + x;
-                    const int py = row * kCell + y;
-                    picture.rgb[static_cast<size_t>(py * picture.width + px)] =
-                        GlyphPixel(cell.code, x, y) ? foreground : background;
-                }
-            }
-        }
+// The colour the player sees at pixel (x, y) of the picture.
+uint32_t PixelColour(const Screen& screen, int x, int y) {
+    if (screen.mode == kFourColourMode) return ModeOneColour(screen.pixels[static_cast<size_t>(y * Screen::kWidthPx + x)]);
+    if (screen.mode == kSixteenColourMode) {
+        const uint8_t attribute = screen.pixels[static_cast<size_t>(y * Screen::kWidthPx + x)];
+        return StandardColour(screen.palette[attribute & 0x0F]);
     }
+    const TextCell& cell = CellAt(screen, y / kCell, x / kCell);
+    // The whole high nibble is the background: the game never sets the blink bit.
+    return StandardColour(GlyphPixel(cell.code, x % kCell, y % kCell) ? cell.attr & 0x0F : cell.attr >> 4);
 }
 
 }  // namespace
@@ -114,21 +104,36 @@ uint32_t ModeOneColour(int attribute) {
     return kModeOneColours[static_cast<size_t>(attribute & 0x03)];
 }
 
+int PictureWidth(const Screen& screen) {
+    return screen.mode != kFourColourMode && screen.mode != kSixteenColourMode ? TextColumns(screen) * kCell
+                                                                                : Screen::kWidthPx;
+}
+
 Picture RenderPicture(const Screen& screen) {
     Picture picture;
-    if (screen.mode != kFourColourMode && screen.mode != kSixteenColourMode) {
-        RenderText(screen, picture);
-        return picture;
-    }
-    picture.width = Screen::kWidthPx;
+    picture.width = PictureWidth(screen);
     picture.height = Screen::kHeightPx;
-    picture.rgb.resize(screen.pixels.size());
-    for (size_t i = 0; i < screen.pixels.size(); ++i) {
-        const uint8_t attribute = screen.pixels[i];
-        picture.rgb[i] = screen.mode == kSixteenColourMode ? StandardColour(screen.palette[attribute & 0x0F])
-                                          : ModeOneColour(attribute);
-    }
+    picture.rgb.assign(static_cast<size_t>(picture.width * picture.height), 0);
+    RenderChanges(screen, ScreenArea::Whole(), picture);
     return picture;
+}
+
+ScreenArea RenderChanges(const Screen& screen, const ScreenArea& area, Picture& picture) {
+    ScreenArea changed;
+    const int right = std::min(area.right, picture.width - 1), bottom = std::min(area.bottom, picture.height - 1);
+    for (int y = std::max(area.top, 0); y <= bottom; ++y) {
+        uint32_t* row = &picture.rgb[static_cast<size_t>(y * picture.width)];
+        int first = -1, last = -1;
+        for (int x = std::max(area.left, 0); x <= right; ++x) {
+            const uint32_t colour = PixelColour(screen, x, y);
+            if (row[x] == colour) continue;
+            row[x] = colour;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first >= 0) changed.Add({first, y, last, y});
+    }
+    return changed;
 }
 
 std::vector<std::string> ScreenText(const Screen& screen) {

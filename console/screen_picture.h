@@ -20,6 +20,11 @@ struct Picture {
 
 // 320 x 200 in the graphics modes and for 40-column text, 640 x 200 for 80 columns.
 Picture RenderPicture(const Screen& screen);
+int PictureWidth(const Screen& screen);
+
+// Paints area of picture (already PictureWidth(screen) wide) afresh from screen, and returns the
+// part whose colours changed: empty when the player would see no difference.
+ScreenArea RenderChanges(const Screen& screen, const ScreenArea& area, Picture& picture);
 
 // 25 lines of UTF-8, each as wide as the grid. Text mode: each cell's character (codes 0 and 255 as
 // a blank). Graphics modes: each 8 x 8 cell matched exactly against the glyphs of codes 1, 2 and

@@ -54,7 +54,7 @@ void Console::SetTextWidth(int width) {
     screen_.cells.fill(TextCell{});
     cursorRow_ = 1;
     cursorColumn_ = 1;
-    Changed();
+    ChangedEverywhere();
 }
 
 void Console::ClearScreen() {
@@ -66,7 +66,7 @@ void Console::ClearScreen() {
     }
     cursorRow_ = 1;
     cursorColumn_ = 1;
-    Changed();
+    ChangedEverywhere();
 }
 
 void Console::MoveCursor(int row, int column) {
@@ -178,7 +178,7 @@ void Console::PaintCell(int row, int column, uint8_t code) {
             }
         }
     }
-    Changed();
+    Changed({kCellPx * (column - 1), kCellPx * (row - 1), kCellPx * column - 1, kCellPx * row - 1});
 }
 
 void Console::NewLine() {
@@ -207,5 +207,5 @@ void Console::ScrollUp() {
         std::fill(pixels.begin() + (kScrollRows - 1) * kRowPx, pixels.begin() + kScrollRows * kRowPx,
                   uint8_t{0});
     }
-    Changed();
+    ChangedEverywhere();
 }

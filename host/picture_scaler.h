@@ -13,10 +13,11 @@
 class PictureScaler {
 public:
     // Writes picture, enlarged to fill area, into 32-bit pixels 0xRRGGBB (the top byte left 0)
-    // of a surface whose rows are pitchBytes apart; only the window rows that show picture rows
-    // firstRow..lastRow. Returns those window rows (y and h of the rectangle, within area).
+    // of a surface whose rows are pitchBytes apart; only the window pixels that show part of the
+    // picture (all of it the first time, or after the picture's or the area's size changed).
+    // Returns the rectangle of window pixels written.
     window_layout::Rect Draw(const Picture& picture, const window_layout::Rect& area, uint8_t* pixels,
-                             int pitchBytes, int firstRow, int lastRow);
+                             int pitchBytes, ScreenArea part);
 
 private:
     // For each output coordinate along one axis: the two picture coordinates it lies between and
@@ -25,6 +26,8 @@ private:
         int first, second, weight;
     };
     static std::vector<Tap> Taps(int pictureSize, int areaSize);
+    // The output coordinates whose taps touch picture coordinates first..last.
+    static void Reach(const std::vector<Tap>& taps, int first, int last, int& from, int& to);
 
     int pictureW_ = 0, pictureH_ = 0, areaW_ = 0, areaH_ = 0;
     std::vector<Tap> across_, down_;

@@ -15,19 +15,23 @@ double MsSince(const Console& console, int64_t startUs) {
     return static_cast<double>(console.NowUs() - startUs) / 1000.0;
 }
 
-TEST(Pace, SlidesTakeASixthOfASecondAcrossAndLessDown) {
+// A slide places the block 13 times across and 9 times down; on a 60 Hz display each placement
+// needs a frame of its own to be seen, so each costs one frame: a fifth of a second across, a sixth
+// down, with the panel's rewrite after it.
+TEST(Pace, EachPlacementOfASlideTakesOneFrame) {
     PuzzleRig rig(4);
     int64_t start = rig.console.NowUs();
     MoveBlock(rig.game, "P");  // the block above the blank slides down
-    const double verticalMs = MsSince(rig.console, start);
+    const int64_t verticalUs = rig.console.NowUs() - start;
     start = rig.console.NowUs();
     MoveBlock(rig.game, "M");  // the block left of the blank slides right
-    const double horizontalMs = MsSince(rig.console, start);
+    const int64_t horizontalUs = rig.console.NowUs() - start;
 
-    EXPECT_GE(verticalMs, 80);
-    EXPECT_LE(verticalMs, 160);
-    EXPECT_GE(horizontalMs, 120);
-    EXPECT_LE(horizontalMs, 220);
+    constexpr int64_t kPanelUs = 5'000;
+    EXPECT_GE(verticalUs, 9 * Host::kFrameUs);
+    EXPECT_LE(verticalUs, 9 * Host::kFrameUs + kPanelUs);
+    EXPECT_GE(horizontalUs, 13 * Host::kFrameUs);
+    EXPECT_LE(horizontalUs, 13 * Host::kFrameUs + kPanelUs);
 }
 
 TEST(Pace, LargestBoardIsMadeAndDrawnQuickly) {
@@ -57,7 +61,9 @@ TEST(Pace, FullShuffleOfTheLargestBoardCountsDownVisibly) {
 // The celebration's effect, from the solving move to its question, in both modes.
 class CelebrationPace : public testing::TestWithParam<int> {};
 
-TEST_P(CelebrationPace, EffectLastsOneToThreeSeconds) {
+// 200 flashes of the palette in 16 colours, 200 blocks thrown on the screen in 4 colours, each
+// block on a frame of its own.
+TEST_P(CelebrationPace, EffectLastsOneToThreeAndAHalfSeconds) {
     PuzzleRig rig(4, GetParam());
     int64_t askedUs = -1;
     rig.fixture.host.OnIdle([&askedUs](Console& console) {
@@ -69,7 +75,7 @@ TEST_P(CelebrationPace, EffectLastsOneToThreeSeconds) {
     ASSERT_GE(askedUs, 0);
     const double ms = static_cast<double>(askedUs - start) / 1000.0;
     EXPECT_GE(ms, 1000);
-    EXPECT_LE(ms, 3000);
+    EXPECT_LE(ms, 3500);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, CelebrationPace, testing::Values(7, 1));

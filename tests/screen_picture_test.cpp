@@ -124,6 +124,38 @@ TEST(RenderPicture, TextCellsShowTheirGlyphInTheirColours) {
     EXPECT_EQ(RenderPicture(*TextScreen(40)).width, 320);
 }
 
+TEST(RenderChanges, RepaintsAPartAndTellsWhichColoursChanged) {
+    auto screen = GraphicsScreen(7);
+    Picture picture = RenderPicture(*screen);
+    // A 26 x 18 block whose left column already held its colour: only the rest changes.
+    for (int y = 40; y < 58; ++y) {
+        for (int x = 60; x < 86; ++x) screen->pixels[static_cast<size_t>(y * 320 + x)] = 4;
+    }
+    const ScreenArea none = RenderChanges(*screen, {0, 0, 59, 199}, picture);
+    EXPECT_TRUE(none.Empty()) << "outside the part nothing is looked at";
+    Picture fresh = RenderPicture(*screen);
+    for (int y = 40; y < 58; ++y) picture.rgb[static_cast<size_t>(y * 320 + 60)] = fresh.rgb[static_cast<size_t>(y * 320 + 60)];
+    const ScreenArea changed = RenderChanges(*screen, {50, 30, 99, 79}, picture);
+    EXPECT_EQ(changed.left, 61);
+    EXPECT_EQ(changed.top, 40);
+    EXPECT_EQ(changed.right, 85);
+    EXPECT_EQ(changed.bottom, 57);
+    EXPECT_EQ(picture.rgb, fresh.rgb);
+    EXPECT_TRUE(RenderChanges(*screen, ScreenArea::Whole(), picture).Empty()) << "painted again, nothing new";
+}
+
+TEST(RenderChanges, APaletteChangeIsSeenWhereItsAttributeStands) {
+    auto screen = GraphicsScreen(7);
+    screen->pixels[static_cast<size_t>(10 * 320 + 20)] = 9;
+    Picture picture = RenderPicture(*screen);
+    screen->palette[9] = 14;
+    const ScreenArea changed = RenderChanges(*screen, ScreenArea::Whole(), picture);
+    EXPECT_EQ(changed.left, 20);
+    EXPECT_EQ(changed.right, 20);
+    EXPECT_EQ(changed.top, 10);
+    EXPECT_EQ(changed.bottom, 10);
+}
+
 TEST(ScreenText, TextModeReadsEveryCellOfTheGridAsUnicode) {
     auto screen = TextScreen(80);
     SetCell(*screen, 1, 1, 201, 7);   // double top left corner

@@ -2,6 +2,7 @@
 #include "host/sdl/pointer_overlay.h"
 
 #include <array>
+#include <string>
 
 #include "console/console.h"
 #include "console/font.h"
@@ -57,7 +58,27 @@ void TurnCell(Picture& picture, const Screen& screen, int column, int row) {
     }
 }
 
+// The text pointer's cell at driver position (x, y); false off the grid. The driver's virtual
+// screen is 640 units across: 16 per column at 40, 8 at 80.
+bool PointerCell(const Screen& screen, int x, int y, int& column, int& row) {
+    const int unitsPerColumn = Console::kMouseWidth / screen.textWidth;
+    column = x / unitsPerColumn, row = y / kGlyphSize;
+    return column >= 0 && column < screen.textWidth && row >= 0 && row < Screen::kRows;
+}
+
 }  // namespace
+
+ScreenArea PointerArea(const Screen& screen, int x, int y) {
+    if (screen.mode != 0) {
+        const int left = x / 2;
+        return {left, y, left + static_cast<int>(std::char_traits<char>::length(kArrow[0])) - 1,
+                y + static_cast<int>(kArrow.size()) - 1};
+    }
+    int column = 0, row = 0;
+    if (!PointerCell(screen, x, y, column, row)) return {};
+    return {column * kGlyphSize, row * kGlyphSize, column * kGlyphSize + kGlyphSize - 1,
+            row * kGlyphSize + kGlyphSize - 1};
+}
 
 void DrawPointer(Picture& picture, const Screen& screen, int x, int y) {
     if (picture.width <= 0 || picture.height <= 0) return;
@@ -65,9 +86,7 @@ void DrawPointer(Picture& picture, const Screen& screen, int x, int y) {
         DrawArrow(picture, x / 2, y);
         return;
     }
-    // The driver's virtual screen is 640 units across: 16 per column at 40, 8 at 80.
-    const int unitsPerColumn = Console::kMouseWidth / screen.textWidth;
-    const int column = x / unitsPerColumn, row = y / kGlyphSize;
-    if (column < 0 || column >= screen.textWidth || row < 0 || row >= Screen::kRows) return;
+    int column = 0, row = 0;
+    if (!PointerCell(screen, x, y, column, row)) return;
     TurnCell(picture, screen, column, row);
 }

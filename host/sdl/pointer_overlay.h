@@ -8,3 +8,6 @@
 // in the graphics modes a white arrow with a black rim, its tip on the point; on the text screens
 // the cell under the point with its colours turned, as the driver's text pointer does.
 void DrawPointer(Picture& picture, const Screen& screen, int x, int y);
+
+// The part of the picture the pointer at driver position (x, y) covers.
+ScreenArea PointerArea(const Screen& screen, int x, int y);

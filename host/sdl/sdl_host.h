@@ -23,7 +23,7 @@ public:
     // last text screen, until the player presses a key, clicks or closes the window. Keys and
     // clicks that came before the screen did count for nothing. At once when the player has
     // already closed the window or pressed Ctrl+C.
-    void HoldLastScreen(const Console& console);
+    void HoldLastScreen(Console& console);
 
     // Closes the window at once (the program is ending).
     void Close();
@@ -34,17 +34,8 @@ public:
     int32_t TimeOfDayHundredths(int64_t nowUs) override;
     HostFiles& Files() override;
 
-    struct Impl;
-
 private:
+    struct Impl;
     explicit SdlHost(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
-
-// Set to 1 in the environment, the window logs on standard error "window <wall us>" when it
-// opens, "key <wall us> <emulated us>" for each key that comes, "frame <wall us> <emulated us>
-// <screen version>" for each frame it presents, "idle <wall us> <emulated us>" each time the
-// game settles to wait for the player and "end <wall us>" when the program has ended and the
-// window holds its last screen (wall us: microseconds of the system clock since 1970).
-// The window tests and bench/window_bench.sh read it.
-inline constexpr const char* kFrameLogVariable = "QUADRIMOSAIC_FRAME_LOG";

@@ -11,11 +11,12 @@ need_tools() {
     done
 }
 
-# Starts Xvfb on a display number it picks itself; sets DISPLAY and XVFB_PID.
+# Starts Xvfb (its screen $XVFB_SCREEN, 1280x1024x24 unless set) on a display number it picks
+# itself; sets DISPLAY and XVFB_PID.
 start_xvfb() {
     local numberFile="$WORK/display"
     : >"$numberFile"
-    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$numberFile" >/dev/null 2>&1 &
+    Xvfb -displayfd 9 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 9>"$numberFile" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$numberFile" ] && break

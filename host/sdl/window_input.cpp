@@ -1,0 +1,125 @@
+// The desktop's events turned into the PC's keyboard and mouse.
+#include "host/sdl/window_input.h"
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "host/sdl/frame_log.h"
+#include "host/sdl/pc_keyboard.h"
+#include "host/window_layout.h"
+#include "host/sdl/window_screen.h"
+
+namespace {
+
+// Decodes one code point of UTF-8 text at text[i], moving i past it; U+FFFD for a broken byte.
+char32_t NextCodePoint(const char* text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i++);
+    if (lead < 0x80) return lead;
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t cp = lead & (0x3F >> extra);
+    for (; extra > 0; --extra) {
+        if ((byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+WindowInput::WindowInput(WindowScreen& screen) : screen_(screen), frameLog_(FrameLogWanted()) {}
+
+void WindowInput::Key(Console& console, const SDL_KeyboardEvent& key) {
+    if (frameLog_) LogFrameEvent("key", console.NowUs());
+    const int code = key.keysym.scancode;
+    const Uint16 mod = key.keysym.mod;
+    textAllowed_ = false;
+    if (pc_keyboard::IsModifierKey(code)) {
+        if (!key.repeat) console.KeyPress(KeyStroke{false, 0, 0});
+        return;
+    }
+    pc_keyboard::Modifiers m;
+    m.shift = (mod & KMOD_SHIFT) != 0;
+    m.ctrl = (mod & KMOD_CTRL) != 0;
+    m.alt = (mod & KMOD_ALT) != 0;
+    m.numLock = (mod & KMOD_NUM) != 0;
+    if (m.alt && (code == pc_keyboard::usage::kEnter || code == pc_keyboard::usage::kKpEnter)) {
+        // The PC gives no key for Alt+Enter; the window takes it for itself.
+        if (!key.repeat) screen_.ToggleFullscreen();
+        return;
+    }
+    const SDL_Keycode sym = key.keysym.sym;
+    const char letter = (sym >= 'a' && sym <= 'z') ? static_cast<char>(sym) : 0;
+    const pc_keyboard::Translation t = pc_keyboard::Translate(code, m, letter);
+    switch (t.kind) {
+        case pc_keyboard::Kind::Stroke: console.KeyPress(t.stroke); break;
+        case pc_keyboard::Kind::KeyDown: console.KeyPress(KeyStroke{false, 0, 0}); break;
+        case pc_keyboard::Kind::Text:
+            textAllowed_ = true;
+            textScan_ = t.stroke.scan;
+            break;
+    }
+}
+
+void WindowInput::Text(Console& console, const char* text) {
+    // Ctrl and Alt combinations were made from the key itself; X still sends text for some.
+    if (!textAllowed_ || (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) != 0) return;
+    textAllowed_ = false;
+    for (size_t i = 0; text[i] != '\0';) {
+        uint8_t code = 0;
+        if (UnicodeToCp437(NextCodePoint(text, i), code) && code != 0) {
+            console.KeyPress(KeyStroke{true, code, textScan_});
+        }
+    }
+}
+
+void WindowInput::Mouse(Console& console, int windowX, int windowY) {
+    const window_layout::Rect area = screen_.Area();
+    const window_layout::DriverPoint p =
+        window_layout::ToDriver(windowX, windowY, area, screen_.PictureWidth(), Screen::kHeightPx);
+    console.SetMousePosition(p.x, p.y);
+    screen_.SetHandInWindow(true);
+    screen_.ShowOnePointer(console);
+}
+
+void WindowInput::LoseFocus(Console& console) {
+    // Keys and buttons released while another window had the focus never reach us.
+    SDL_ResetKeyboard();
+    console.SetMouseButton(true, false);
+    console.SetMouseButton(false, false);
+    textAllowed_ = false;
+}
+
+bool WindowInput::Handle(Console& console, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: closeRequested_ = true; return true;
+        case SDL_KEYDOWN: Key(console, e.key); return true;
+        case SDL_TEXTINPUT: Text(console, e.text.text); return true;
+        case SDL_MOUSEMOTION: Mouse(console, e.motion.x, e.motion.y); return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return false;
+            Mouse(console, e.button.x, e.button.y);
+            console.SetMouseButton(e.button.button == SDL_BUTTON_LEFT, e.type == SDL_MOUSEBUTTONDOWN);
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: LoseFocus(console); return true;
+                case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; return true;
+                // The game's pointer goes with the hand, at once.
+                case SDL_WINDOWEVENT_LEAVE: screen_.SetHandInWindow(false); return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: screen_.MustRedraw(); return false;
+                default: return false;
+            }
+        default: return false;
+    }
+}
+
+bool WindowInput::Pump(Console& console) {
+    bool input = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input = Handle(console, e) || input;
+    return input;
+}

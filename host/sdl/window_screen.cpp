@@ -1,0 +1,204 @@
+// The window as a screen: software drawing straight into the window's own pixels; only the parts
+// of the picture whose colours changed (a block of a slide, a line of text) are painted afresh,
+// enlarged and sent.
+#include "host/sdl/window_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "console/console.h"
+#include "host/sdl/frame_log.h"
+#include "host/sdl/pointer_overlay.h"
+#include "host/sdl/window_icon.h"
+
+bool WindowScreen::Open(const char* title, std::string& error) {
+    SDL_Rect usable{0, 0, window_layout::kDefaultWidth, window_layout::kDefaultHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {0, 0, window_layout::kDefaultWidth, window_layout::kDefaultHeight};
+    }
+    const window_layout::Rect size = window_layout::DefaultWindow(usable.w, usable.h);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                               SDL_WINDOW_RESIZABLE);
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!surface) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, window_layout::kMinWidth, window_layout::kMinHeight);
+    SetWindowIcon(window_);
+    windowedW_ = size.w;
+    windowedH_ = size.h;
+    frameLog_ = FrameLogWanted();
+    // Black at once, before the game's first frame, rather than whatever the desktop left there.
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_UpdateWindowSurface(window_);
+    if (frameLog_) std::fprintf(stderr, "window %lld\n", static_cast<long long>(WallClockUs()));
+    return true;
+}
+
+void WindowScreen::Close() {
+    if (staging_) SDL_FreeSurface(staging_);
+    staging_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+window_layout::Rect WindowScreen::Area() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return window_layout::PictureRect(w, h);
+}
+
+int WindowScreen::PictureWidth() const { return picture_.width > 0 ? picture_.width : Screen::kWidthPx; }
+
+void WindowScreen::ToggleFullscreen() {
+    if (!fullscreen_) {
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        fullscreen_ = SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        // Some desktops leave the window at the desktop's size; the player wants theirs back.
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        fullscreen_ = false;
+    }
+    mustRedraw_ = true;
+}
+
+// The window's pixels as 0xRRGGBB words: its own surface when it is made so (X11 at 24 bits is),
+// else a staging surface copied over at the end.
+SDL_Surface* WindowScreen::Canvas(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF) {
+        return surface;
+    }
+    if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    return staging_;
+}
+
+namespace {
+
+// A few separate parts are sent as they are; more than that are sent as the rectangle around them.
+constexpr size_t kMostParts = 4;
+// Parts this close together are sent as one.
+constexpr int kNearPx = 8;
+
+bool Near(const ScreenArea& a, const ScreenArea& b) {
+    return a.left <= b.right + kNearPx && b.left <= a.right + kNearPx && a.top <= b.bottom + kNearPx &&
+           b.top <= a.bottom + kNearPx;
+}
+
+bool AllBlack(const Picture& picture) {
+    return std::all_of(picture.rgb.begin(), picture.rgb.end(), [](uint32_t c) { return c == 0; });
+}
+
+void CopyPart(const Picture& from, Picture& to, const ScreenArea& part) {
+    for (int y = part.top; y <= part.bottom; ++y) {
+        const size_t at = static_cast<size_t>(y * from.width + part.left);
+        std::copy_n(from.rgb.begin() + static_cast<ptrdiff_t>(at), part.right - part.left + 1,
+                    to.rgb.begin() + static_cast<ptrdiff_t>(at));
+    }
+}
+
+}  // namespace
+
+void WindowScreen::Pend(const ScreenArea& part) {
+    if (part.Empty()) return;
+    for (ScreenArea& p : pending_) {
+        if (Near(p, part)) {
+            p.Add(part);
+            return;
+        }
+    }
+    if (pending_.size() < kMostParts) {
+        pending_.push_back(part);
+    } else {
+        pending_.back().Add(part);
+    }
+}
+
+bool WindowScreen::DrawnPointer(const Console& console) const {
+    return !programEnded_ && handInWindow_ && console.MousePointerVisible() && console.MousePointerFollowsHand();
+}
+
+void WindowScreen::ShowOnePointer(const Console& console) {
+    const bool hide = DrawnPointer(console);
+    if (hide != cursorHidden_) {
+        SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+        cursorHidden_ = hide;
+    }
+}
+
+bool WindowScreen::HasNewPicture(Console& console) {
+    ShowOnePointer(console);
+    const Screen& screen = console.GetScreen();
+    const ScreenArea changed = console.TakeChangedArea();
+    const int width = ::PictureWidth(screen);
+    if (width != picture_.width) {
+        // A switch between 40 and 80 columns: the same 4:3 picture, painted afresh. Black
+        // becoming black (the mode probe, the switch to text at start-up) shows nothing new.
+        Picture next;
+        next.width = width;
+        next.height = Screen::kHeightPx;
+        next.rgb.assign(static_cast<size_t>(next.width * next.height), 0);
+        RenderChanges(screen, ScreenArea::Whole(), next);
+        const bool same = AllBlack(picture_) && AllBlack(next);
+        picture_ = std::move(next);
+        frame_ = picture_;
+        if (!same || !pending_.empty()) pending_.assign(1, ScreenArea::Whole());
+    } else if (!changed.Empty()) {
+        Pend(RenderChanges(screen, changed, picture_));
+    }
+    const bool pointer = DrawnPointer(console);
+    const int px = console.MouseX(), py = console.MouseY();
+    if (pointer != pointer_ || (pointer && (px != pointerX_ || py != pointerY_))) {
+        Pend(pointerArea_);
+        pointer_ = pointer, pointerX_ = px, pointerY_ = py;
+        pointerArea_ = pointer ? PointerArea(screen, px, py) : ScreenArea{};
+        Pend(pointerArea_);
+    }
+    return !pending_.empty();
+}
+
+void WindowScreen::Show(const Console& console) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* canvas = surface ? Canvas(surface) : nullptr;
+    if (!canvas || picture_.width == 0) return;
+    const window_layout::Rect area = window_layout::PictureRect(canvas->w, canvas->h);
+    const bool whole = mustRedraw_ || canvas != surface;
+    // The log counts the pictures the player sees change, not a window painted again.
+    const bool news = !pending_.empty();
+    if (mustRedraw_) {
+        SDL_FillRect(canvas, nullptr, 0);
+        pending_.assign(1, ScreenArea::Whole());
+    }
+    for (ScreenArea& part : pending_) {
+        part.right = std::min(part.right, picture_.width - 1);
+        part.bottom = std::min(part.bottom, picture_.height - 1);
+        if (!part.Empty()) CopyPart(picture_, frame_, part);
+    }
+    if (pointer_) DrawPointer(frame_, console.GetScreen(), pointerX_, pointerY_);
+    std::vector<SDL_Rect> sent;
+    if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+    for (const ScreenArea& part : pending_) {
+        if (part.Empty()) continue;
+        const window_layout::Rect r =
+            scaler_.Draw(frame_, area, static_cast<uint8_t*>(canvas->pixels), canvas->pitch, part);
+        if (r.w > 0 && r.h > 0) sent.push_back({r.x, r.y, r.w, r.h});
+    }
+    if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+    pending_.clear();
+    mustRedraw_ = false;
+    if (canvas != surface) SDL_BlitSurface(canvas, nullptr, surface, nullptr);
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (!sent.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+    }
+    if (frameLog_ && news) LogFrameEvent("frame", console.NowUs(), static_cast<long long>(console.GetScreen().version));
+}

@@ -1,0 +1,78 @@
+// The window as a screen: the console's picture shown crisply at 4:3 in the desktop's window, with
+// the mouse driver's pointer over it, fullscreen or not.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/screen_picture.h"
+#include "host/picture_scaler.h"
+#include "host/window_layout.h"
+
+class Console;
+
+class WindowScreen {
+public:
+    WindowScreen() = default;
+    WindowScreen(const WindowScreen&) = delete;
+    WindowScreen& operator=(const WindowScreen&) = delete;
+    ~WindowScreen() { Close(); }
+
+    // Opens the window, black, at its default size for the desktop; false with a reason.
+    bool Open(const char* title, std::string& error);
+    void Close();
+    bool IsOpen() const { return window_ != nullptr; }
+
+    // Takes what the console changed since the last look: true when the player would see
+    // something new (the picture, the pointer). A window to paint again is not new to the player.
+    bool HasNewPicture(Console& console);
+    // Shows what is new: only those parts are enlarged and sent to the display; everything when
+    // the window must be painted again.
+    void Show(const Console& console);
+    // The player always sees one pointer: the game's is drawn where the hand moves it, and
+    // anywhere else (off the range, hidden by the game, the hand outside the window, the program
+    // ended) the desktop's own pointer shows.
+    void SetHandInWindow(bool inside) { handInWindow_ = inside; }
+    void ShowOnePointer(const Console& console);
+    // The program has ended: the last screen stays, without the game's pointer.
+    void EndProgram() { programEnded_ = true; }
+
+    // The window was exposed or resized: everything is painted again at the next present.
+    void MustRedraw() { mustRedraw_ = true; }
+    bool RedrawDue() const { return mustRedraw_; }
+    void ToggleFullscreen();
+
+    // Where the picture lies in the window now, and how wide the picture is.
+    window_layout::Rect Area() const;
+    int PictureWidth() const;
+
+private:
+    SDL_Surface* Canvas(SDL_Surface* surface);
+    bool DrawnPointer(const Console& console) const;
+
+    SDL_Window* window_ = nullptr;
+    PictureScaler scaler_;
+    SDL_Surface* staging_ = nullptr;  // for a window whose pixels are not 0xRRGGBB words
+    bool frameLog_ = false;
+
+    // Adds a part of the picture to send at the next show.
+    void Pend(const ScreenArea& part);
+
+    Picture picture_;  // the console's screen as the player sees it, kept up to date part by part
+    Picture frame_;    // what the window shows: the picture with the pointer over it
+    std::vector<ScreenArea> pending_;  // the parts of frame_ that differ from the window
+    bool pointer_ = false;  // the pointer as the next show draws it
+    int pointerX_ = 0, pointerY_ = 0;
+    ScreenArea pointerArea_;
+    bool mustRedraw_ = true;  // exposed, resized, targets lost
+    bool handInWindow_ = false;
+    bool cursorHidden_ = false;  // the desktop's pointer
+    bool programEnded_ = false;
+
+    // fullscreen toggling: the windowed size to return to
+    bool fullscreen_ = false;
+    int windowedW_ = window_layout::kDefaultWidth, windowedH_ = window_layout::kDefaultHeight;
+};

@@ -1,0 +1,49 @@
+// The window's enlargement drawn part by part must come out exactly as drawn whole.
+#include "host/picture_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+Picture Pattern(int width, uint32_t seed) {
+    Picture p;
+    p.width = width, p.height = 200;
+    p.rgb.resize(static_cast<size_t>(width * 200));
+    for (size_t i = 0; i < p.rgb.size(); ++i) p.rgb[i] = static_cast<uint32_t>((i * 2654435761u + seed) & 0xFFFFFF);
+    return p;
+}
+
+class PartialScaling : public testing::TestWithParam<window_layout::Rect> {};
+
+TEST_P(PartialScaling, APartDrawnOverAWholeEqualsTheWholeDrawnAfresh) {
+    const window_layout::Rect window = GetParam();
+    const window_layout::Rect area = window_layout::PictureRect(window.w, window.h);
+    const int pitch = window.w * 4;
+    std::vector<uint8_t> pieces(static_cast<size_t>(pitch * window.h)), whole(pieces.size());
+    Picture picture = Pattern(320, 1);
+    PictureScaler byParts, inOne;
+    byParts.Draw(picture, area, pieces.data(), pitch, ScreenArea::Whole());
+    // A block of a slide moves, then a line of text changes.
+    const ScreenArea parts[] = {{61, 40, 86, 59}, {264, 8, 319, 15}, {0, 199, 0, 199}};
+    Picture next = Pattern(320, 2);
+    for (const ScreenArea& part : parts) {
+        for (int y = part.top; y <= part.bottom; ++y) {
+            for (int x = part.left; x <= part.right; ++x) {
+                picture.rgb[static_cast<size_t>(y * 320 + x)] = next.rgb[static_cast<size_t>(y * 320 + x)];
+            }
+        }
+        const window_layout::Rect drawn = byParts.Draw(picture, area, pieces.data(), pitch, part);
+        EXPECT_GT(drawn.w, 0);
+        EXPECT_LT(drawn.w * drawn.h, area.w * area.h / 4) << "only the part is drawn";
+    }
+    inOne.Draw(picture, area, whole.data(), pitch, ScreenArea::Whole());
+    EXPECT_EQ(pieces, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialScaling,
+                         testing::Values(window_layout::Rect{0, 0, 960, 720}, window_layout::Rect{0, 0, 1920, 1080},
+                                         window_layout::Rect{0, 0, 333, 250}));
+
+}  // namespace
