@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/screen_picture.h"
+#include "host/frame_pacer.h"
 #include "host/sdl/pointer_overlay.h"
 #include "host/window_layout.h"
 #include "host/web/browser_keys.h"
@@ -28,9 +29,6 @@ void qm_page_toggle_fullscreen();
 
 namespace {
 
-// After a stall (the tab in the background, the machine busy) the game may run flat out for at
-// most this much emulated time to catch up; the rest of the stall is forgotten.
-constexpr int64_t kMaxCatchUpUs = 50'000;
 // Waits shorter than this are not worth a turn of the browser.
 constexpr int64_t kShortWaitUs = 1'500;
 // Work that shows nothing still gives the browser a turn this often, so the page stays alive.
@@ -49,7 +47,10 @@ constexpr int kLeftButton = 0, kRightButton = 2;
 
 }  // namespace
 
-struct WebHost::Impl {
+// The frame pacer the real-time hosts share drives the page's clock, waits and picture.
+struct WebHost::Impl : FramePacer::Display {
+    Console* console = nullptr;  // the one the game runs on, known from its first call
+    FramePacer pacer{*this, Host::kFrameUs};
     std::unique_ptr<HostFiles> files;
     std::optional<int32_t> startHundredths;
 
@@ -64,17 +65,13 @@ struct WebHost::Impl {
     bool cursorHidden = false;
     bool handOverCanvas = false;
 
-    // the clock: emulated moment E shows at the page's moment E + offsetUs
-    int64_t offsetUs = 0;
-    int64_t nextFrameUs = 0;
     int64_t lastTurnUs = 0;
-    bool answerAtOnce = false;  // the player just acted: the first change shows without waiting
 
-    // idle detection: the screen at the last keyboard poll that found nothing
-    std::unique_ptr<Screen> lastPollScreen = std::make_unique<Screen>();
-    bool havePollScreen = false;
-
-    int64_t RealUs() const { return static_cast<int64_t>(qm_page_now_us()); }
+    // FramePacer::Display
+    int64_t RealUs() override { return static_cast<int64_t>(qm_page_now_us()); }
+    bool WaitUntil(int64_t realUs, bool untilInput) override { return Wait(*console, realUs, untilInput); }
+    bool HasNewPicture() override { return VisibleChange(*console); }
+    void Show() override { Present(*console); }
 
     // ---- presentation ----
 
@@ -214,7 +211,7 @@ struct WebHost::Impl {
 
     // Gives the browser its turn until the page's moment targetUs; with stopOnInput, only until
     // the first input. True when input came.
-    bool WaitUntil(Console& console, int64_t targetUs, bool stopOnInput) {
+    bool Wait(Console& console, int64_t targetUs, bool stopOnInput) {
         bool input = false;
         for (;;) {
             const int64_t remaining = targetUs - RealUs();
@@ -234,22 +231,8 @@ struct WebHost::Impl {
         TakeInput(console);
     }
 
-    // The frame of emulated moment nowUs. Something new to show is shown at its moment on the
-    // page's clock; while nothing visible changes (start-up on a black screen, a clear of a clear
-    // screen) emulated time runs free and the clock is not waited for.
-    void Frame(Console& console, int64_t nowUs) {
-        const int64_t target = nowUs + offsetUs;
-        const int64_t lag = RealUs() - target;
-        if (lag > kMaxCatchUpUs) {
-            offsetUs += lag - kMaxCatchUpUs;
-        } else if (lag < 0 && VisibleChange(console)) {
-            // The answer to the player's key or click shows at once; what follows keeps its
-            // emulated spacing from it.
-            if (answerAtOnce) offsetUs = RealUs() - nowUs;
-            else WaitUntil(console, target, false);
-        }
-        if (Present(console)) answerAtOnce = false;
-        else offsetUs = std::max(offsetUs, RealUs() - nowUs);
+    // Work that shows nothing runs unpaced; the page still gets its turn now and then.
+    void TurnIfDue(Console& console) {
         if (RealUs() - lastTurnUs > kLongestWithoutTurnUs) Turn(console);
     }
 
@@ -261,26 +244,6 @@ struct WebHost::Impl {
         if (console.GetScreen().version == shownVersion) return false;
         const Picture next = Compose(console);
         return next.width != shown.width || next.height != shown.height || next.rgb != shown.rgb;
-    }
-
-    // The game found no key, and nothing on the screen changed since the last time it found
-    // none: it will do nothing until the player does something.
-    bool Steady(const Console& console) {
-        const Screen& s = console.GetScreen();
-        Screen& last = *lastPollScreen;
-        const bool same = havePollScreen &&
-                          (s.version == last.version ||
-                           (s.mode == last.mode && s.textWidth == last.textWidth && s.pixels == last.pixels &&
-                            s.palette == last.palette &&
-                            std::equal(s.cells.begin(), s.cells.end(), last.cells.begin(),
-                                       [](const TextCell& a, const TextCell& b) {
-                                           return a.code == b.code && a.attr == b.attr;
-                                       })));
-        if (s.version != last.version || !havePollScreen) {
-            last = s;
-            havePollScreen = true;
-        }
-        return same;
     }
 };
 
@@ -297,7 +260,6 @@ WebHost::WebHost(std::unique_ptr<HostFiles> files, std::optional<int32_t> startH
     black.rgb.assign(static_cast<size_t>(black.width) * black.height, 0);
     impl_->rgba.assign(black.rgb.size() * 4, 0);
     for (size_t i = 3; i < impl_->rgba.size(); i += 4) impl_->rgba[i] = 0xFF;
-    impl_->offsetUs = impl_->RealUs();
     impl_->lastTurnUs = impl_->RealUs();
 }
 
@@ -307,41 +269,29 @@ void WebHost::ShowLastScreen(const Console& console) { impl_->Present(console); 
 
 void WebHost::Advance(Console& console) {
     Impl& h = *impl_;
-    const int64_t now = console.NowUs();
-    if (now < h.nextFrameUs) return;
-    h.nextFrameUs = (now / Host::kFrameUs + 1) * Host::kFrameUs;
+    h.console = &console;
+    if (!h.pacer.Advance(console.NowUs())) return;
     h.TakeInput(console);
-    h.Frame(console, now);
+    h.TurnIfDue(console);
 }
 
 void WebHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
     Impl& h = *impl_;
-    const bool input = h.TakeInput(console);
+    h.console = &console;
+    const bool came = h.TakeInput(console);
     // A key that came meanwhile is the game's to poll at once.
-    if (pollFoundNothing && input && console.KeysWaiting() > 0) return;
-    const int64_t now = console.NowUs();
-    if (pollFoundNothing && h.Steady(console)) {
-        // Nothing will change until the player acts: show the screen and wait for the next
-        // event with no timer, so the tab uses no CPU at all.
-        h.Present(console);
+    if (pollFoundNothing && came && console.KeysWaiting() > 0) return;
+    if (pollFoundNothing && h.pacer.Settled()) {
+        // Nothing will change until the player acts: wait for the next event with no timer, so
+        // the tab uses no CPU at all.
         while (!h.TakeInput(console)) qm_page_wait(-1);
-        console.SetNowUs(untilUs);
-        h.answerAtOnce = true;
-        // The idle time is not the game's time: the clock starts again from here.
-        h.offsetUs = h.RealUs() - console.NowUs();
         h.lastTurnUs = h.RealUs();
-        h.nextFrameUs = (console.NowUs() / Host::kFrameUs + 1) * Host::kFrameUs;
-        return;
-    }
-    const int64_t target = untilUs + h.offsetUs;
-    if (target - h.RealUs() >= kShortWaitUs) {
-        h.Frame(console, now);
-        if (h.WaitUntil(console, target, true)) h.answerAtOnce = true;
-        console.SetNowUs(std::min(untilUs, std::max(now, h.RealUs() - h.offsetUs)));
-    } else {
+        // The time the game rested is not the game's time: its clock goes on from here.
         console.SetNowUs(untilUs);
+        h.pacer.Rested(console.NowUs());
+    } else {
+        console.SetNowUs(h.pacer.Sleep(console.NowUs(), untilUs, pollFoundNothing));
     }
-    Advance(console);
 }
 
 int32_t WebHost::TimeOfDayHundredths(int64_t nowUs) {
