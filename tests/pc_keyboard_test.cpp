@@ -1,5 +1,5 @@
 // The desktop's keys as the PC's keyboard buffer gets them: the pairs that are easy to get wrong.
-#include "host/sdl/pc_keyboard.h"
+#include "host/pc_keyboard.h"
 
 #include <gtest/gtest.h>
 

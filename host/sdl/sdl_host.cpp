@@ -17,7 +17,7 @@
 #include "host/directory_files.h"
 #include "host/frame_pacer.h"
 #include "host/sdl/frame_log.h"
-#include "host/sdl/pc_keyboard.h"
+#include "host/pc_keyboard.h"
 #include "host/sdl/window_input.h"
 #include "host/sdl/window_screen.h"
 

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "host/sdl/frame_log.h"
-#include "host/sdl/pc_keyboard.h"
+#include "host/pc_keyboard.h"
 #include "host/window_layout.h"
 #include "host/sdl/window_screen.h"
 

@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "host/sdl/frame_log.h"
-#include "host/sdl/pointer_overlay.h"
+#include "host/pointer_overlay.h"
 #include "host/sdl/window_icon.h"
 
 bool WindowScreen::Open(const char* title, std::string& error) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "host/sdl/pc_keyboard.h"
+#include "host/pc_keyboard.h"
 
 namespace {
 

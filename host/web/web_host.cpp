@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "console/screen_picture.h"
 #include "host/frame_pacer.h"
-#include "host/sdl/pointer_overlay.h"
+#include "host/pointer_overlay.h"
 #include "host/window_layout.h"
 #include "host/web/browser_keys.h"
 

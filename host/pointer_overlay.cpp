@@ -1,5 +1,5 @@
 // The mouse driver's pointer over the window's picture.
-#include "host/sdl/pointer_overlay.h"
+#include "host/pointer_overlay.h"
 
 #include <array>
 #include <string>
