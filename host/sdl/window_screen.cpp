@@ -32,6 +32,7 @@ bool WindowScreen::Open(const char* title, std::string& error) {
     windowedW_ = size.w;
     windowedH_ = size.h;
     frameLog_ = FrameLogWanted();
+    x11_.Open(window_);
     // Black at once, before the game's first frame, rather than whatever the desktop left there.
     SDL_FillRect(surface, nullptr, 0);
     SDL_UpdateWindowSurface(window_);
@@ -40,6 +41,7 @@ bool WindowScreen::Open(const char* title, std::string& error) {
 }
 
 void WindowScreen::Close() {
+    x11_.Close();
     if (staging_) SDL_FreeSurface(staging_);
     staging_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
@@ -166,9 +168,28 @@ bool WindowScreen::HasNewPicture(Console& console) {
 }
 
 void WindowScreen::Show(const Console& console) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    SDL_Surface* canvas = surface ? Canvas(surface) : nullptr;
-    if (!canvas || picture_.width == 0) return;
+    if (picture_.width == 0) return;
+    SDL_Surface* surface = nullptr;
+    SDL_Surface* canvas = nullptr;
+    if (x11_.IsOpen()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (SDL_Surface* shared = x11_.Canvas(w, h)) {
+            // Fresh pixels for a new size: all of them are painted.
+            if (shared->w != canvasW_ || shared->h != canvasH_) mustRedraw_ = true;
+            canvasW_ = shared->w, canvasH_ = shared->h;
+            surface = canvas = shared;
+        } else {
+            // No shared memory at this size: SDL's way from here on.
+            x11_.Close();
+            mustRedraw_ = true;
+        }
+    }
+    if (!canvas) {
+        surface = SDL_GetWindowSurface(window_);
+        canvas = surface ? Canvas(surface) : nullptr;
+    }
+    if (!canvas) return;
     const window_layout::Rect area = window_layout::PictureRect(canvas->w, canvas->h);
     const bool whole = mustRedraw_ || canvas != surface;
     // The log counts the pictures the player sees change, not a window painted again.
@@ -183,22 +204,27 @@ void WindowScreen::Show(const Console& console) {
         if (!part.Empty()) CopyPart(picture_, frame_, part);
     }
     if (pointer_) DrawPointer(frame_, console.GetScreen(), pointerX_, pointerY_);
-    std::vector<SDL_Rect> sent;
+    sent_.clear();
     if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
     for (const ScreenArea& part : pending_) {
         if (part.Empty()) continue;
         const window_layout::Rect r =
             scaler_.Draw(frame_, area, static_cast<uint8_t*>(canvas->pixels), canvas->pitch, part);
-        if (r.w > 0 && r.h > 0) sent.push_back({r.x, r.y, r.w, r.h});
+        if (r.w > 0 && r.h > 0) sent_.push_back({r.x, r.y, r.w, r.h});
     }
     if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
     pending_.clear();
-    mustRedraw_ = false;
-    if (canvas != surface) SDL_BlitSurface(canvas, nullptr, surface, nullptr);
-    if (whole) {
-        SDL_UpdateWindowSurface(window_);
-    } else if (!sent.empty()) {
-        SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+    if (x11_.IsOpen()) {
+        if (mustRedraw_) sent_.assign(1, SDL_Rect{0, 0, canvas->w, canvas->h});
+        x11_.Send(sent_.data(), static_cast<int>(sent_.size()));
+    } else {
+        if (canvas != surface) SDL_BlitSurface(canvas, nullptr, surface, nullptr);
+        if (whole) {
+            SDL_UpdateWindowSurface(window_);
+        } else if (!sent_.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+        }
     }
+    mustRedraw_ = false;
     if (frameLog_ && news) LogFrameEvent("frame", console.NowUs(), static_cast<long long>(console.GetScreen().version));
 }

@@ -10,6 +10,7 @@
 
 #include "console/screen_picture.h"
 #include "host/picture_scaler.h"
+#include "host/sdl/x11_present.h"
 #include "host/window_layout.h"
 
 class Console;
@@ -56,6 +57,9 @@ private:
     SDL_Window* window_ = nullptr;
     PictureScaler scaler_;
     SDL_Surface* staging_ = nullptr;  // for a window whose pixels are not 0xRRGGBB words
+    X11Present x11_;  // on X: the window's pixels, sent without SDL's wait for the server
+    std::vector<SDL_Rect> sent_;  // the parts sent by the last show
+    int canvasW_ = 0, canvasH_ = 0;  // the size of the shared pixels at the last show
     bool frameLog_ = false;
 
     // Adds a part of the picture to send at the next show.

@@ -15,7 +15,7 @@ start_xvfb
 mkdir -p "$WORK/window" "$WORK/runner"
 
 # What the runner sees at the same moment, and what it leaves in the terminal at the end.
-printf 'idle\nshot options.png\nshot options-960.png 960x720\nkey Esc\n' >"$WORK/runner/first.script"
+printf 'idle\nshot options.png\nshot options-960.png 960x720\nshot options-640.png 640x480\nkey Esc\n' >"$WORK/runner/first.script"
 (cd "$WORK/runner" && "$RUNNER" first.script >exit-box.txt) || fail "the runner failed"
 
 start_game "$WORK/window"
@@ -34,6 +34,16 @@ before=$(cpu_ticks)
 sleep 5
 after=$(cpu_ticks)
 [ "$after" = "$before" ] || fail "the options screen used $((after - before)) ticks of CPU in 5 s"
+
+# A window made smaller is painted afresh at its new size, as the runner shows a window that size.
+xdotool windowsize "$WID" 640 480
+for _ in $(seq 50); do
+    sleep 0.1
+    import -window "$WID" "$WORK/window/options-640.png" 2>/dev/null || continue
+    diff=$(differing_pixels "$WORK/window/options-640.png" "$WORK/runner/options-640.png")
+    [ "$diff" = 0 ] && break
+done
+[ "$diff" = 0 ] || fail "the window at 640 x 480 differs from the runner's picture of it in $diff pixels"
 
 mark=$(log_lines)
 keys Return
