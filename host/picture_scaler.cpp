@@ -8,14 +8,14 @@
 
 namespace {
 
+// Each colour as (ca * (256 - weight) + cb * weight + 128) >> 8; red and blue together, as no
+// such sum reaches 16 bits and so none spills into its neighbour.
 uint32_t Blend(uint32_t a, uint32_t b, int weight) {
     if (weight == 0 || a == b) return a;
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
-        out |= static_cast<uint32_t>((ca * (256 - weight) + cb * weight + 128) >> 8) << shift;
-    }
-    return out;
+    const auto keep = static_cast<uint32_t>(256 - weight), take = static_cast<uint32_t>(weight);
+    const uint32_t redBlue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * take + 0x800080) >> 8 & 0xFF00FF;
+    const uint32_t green = ((a & 0xFF00) * keep + (b & 0xFF00) * take + 0x8000) >> 8 & 0xFF00;
+    return redBlue | green;
 }
 
 }  // namespace
@@ -36,13 +36,13 @@ std::vector<PictureScaler::Tap> PictureScaler::Taps(int pictureSize, int areaSiz
 }
 
 void PictureScaler::Reach(const std::vector<Tap>& taps, int first, int last, int& from, int& to) {
-    const auto touches = [&](const Tap& t) {
-        return (t.first >= first && t.first <= last) || (t.second >= first && t.second <= last);
-    };
-    from = 0;
-    to = static_cast<int>(taps.size()) - 1;
-    while (from <= to && !touches(taps[static_cast<size_t>(from)])) ++from;
-    while (to >= from && !touches(taps[static_cast<size_t>(to)])) --to;
+    // Both coordinates of the taps grow with the output coordinate, and neighbours in the picture
+    // are one apart: the outputs touching first..last are those from the first whose second
+    // coordinate reaches first to the last whose first coordinate does not pass last.
+    const auto begin = std::partition_point(taps.begin(), taps.end(), [&](const Tap& t) { return t.second < first; });
+    const auto end = std::partition_point(begin, taps.end(), [&](const Tap& t) { return t.first <= last; });
+    from = static_cast<int>(begin - taps.begin());
+    to = static_cast<int>(end - taps.begin()) - 1;
 }
 
 window_layout::Rect PictureScaler::Draw(const Picture& picture, const window_layout::Rect& area,
