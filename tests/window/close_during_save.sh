@@ -4,13 +4,8 @@
 # is left beside the slot.
 #   close_during_save.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
 set -u
-GAME=$(realpath "$1")
-RUNNER=$(realpath "$2")
 . "$(dirname "$0")/xvfb_session.bash"
-need_tools
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
-trap stop_all EXIT
-start_xvfb
+begin_window_test "$@"
 mkdir -p "$WORK/window" "$WORK/runner"
 printf 'idle\nkey Esc\n' >"$WORK/runner/esc.script"
 (cd "$WORK/runner" && "$RUNNER" esc.script >exit-box.txt) || fail "the runner failed"

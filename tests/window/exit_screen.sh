@@ -5,13 +5,8 @@
 # with status 0. Keys typed before the box came do not close it.
 #   exit_screen.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
 set -u
-GAME=$(realpath "$1")
-RUNNER=$(realpath "$2")
 . "$(dirname "$0")/xvfb_session.bash"
-need_tools
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
-trap stop_all EXIT
-start_xvfb
+begin_window_test "$@"
 printf 'idle\nkey Esc\n' >"$WORK/esc.script"
 (cd "$WORK" && "$RUNNER" esc.script >exit-box.txt) || fail "the runner failed"
 

@@ -5,13 +5,8 @@
 # terminal and status 0.
 #   play_in_window.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
 set -u
-GAME=$(realpath "$1")
-RUNNER=$(realpath "$2")
 . "$(dirname "$0")/xvfb_session.bash"
-need_tools
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
-trap stop_all EXIT
-start_xvfb
+begin_window_test "$@"
 mkdir -p "$WORK/window" "$WORK/runner"
 
 # What the runner sees at the same moment, and what it leaves in the terminal at the end.

@@ -4,14 +4,8 @@
 # 0, as Esc does.
 #   start_and_end.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
 set -u
-GAME=$(realpath "$1")
-RUNNER=$(realpath "$2")
 . "$(dirname "$0")/xvfb_session.bash"
-need_tools
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
-trap stop_all EXIT
-
-start_xvfb
+begin_window_test "$@"
 printf 'idle\nkey Esc\n' >"$WORK/esc.script"
 (cd "$WORK" && "$RUNNER" esc.script >exit-box.txt) || fail "the runner failed"
 

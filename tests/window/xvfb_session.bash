@@ -27,6 +27,17 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
 }
 
+# The opening of a window test given QUADRIMOSAIC and QUADRIMOSAIC-SCRIPT: sets GAME and RUNNER, a
+# scratch folder WORK and a private X server, all gone again when the test ends.
+begin_window_test() {
+    GAME=$(realpath "$1")
+    RUNNER=$(realpath "$2")
+    need_tools
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
+    trap stop_all EXIT
+    start_xvfb
+}
+
 stop_all() {
     [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
