@@ -26,6 +26,7 @@
 #include "console/console.h"
 #include "host/headless/headless_host.h"
 #include "record/game.h"
+#include "saved_game_fixture.h"
 #include "scratch_directory.h"
 #include "screens/saved_games.h"
 
@@ -104,7 +105,7 @@ Told TellFrom(int64_t tookUs, bool failed, int16_t fileError) {
     return Told::Other;
 }
 
-// One copy of the game, playing in the directory: a 2 x 2 board the moves can reach, with a
+// One copy of the game, playing in the directory: the worked example's 2 x 2 board, with a
 // move count of its own so that two copies write different games.
 struct Copy {
     Copy(const fs::path& directory, int16_t moves)
@@ -112,18 +113,8 @@ struct Copy {
           console(host, {}),
           game(console) {
         console.ArmErrorTrap([this] { FileErrorHandler(game); });
-        GameState& s = game.state;
-        s.colorScheme = 1;
-        s.mixLevel = 4;
-        s.boardSize = 2;
-        s.blankCol = 1;
-        s.blankRow = 2;
-        s.moves = moves;
-        s.misplaced = 4;
-        game.Board[1][1] = 3;
-        game.Board[2][1] = 1;
-        game.Board[1][2] = 4;
-        game.Board[2][2] = 2;
+        SetUpWorkedExample(game);
+        game.state.moves = moves;
     }
 
     Told Save(const std::string& slot) {
@@ -142,11 +133,7 @@ struct Copy {
     }
 
     // The bytes this copy's save writes.
-    std::string Bytes() const {
-        std::string bytes;
-        for (int16_t number : SavedNumbersOf(game)) bytes += Console::NumberText(number) + "\r\n";
-        return bytes;
-    }
+    std::string Bytes() const { return SavedLines(SavedNumbersIn(game)); }
 
     HookedHost host;
     Console console;
