@@ -1,6 +1,8 @@
 // Reading "HH:MM:SS[.hh]" strictly: two digits each, in range, nothing before or after.
 #include "host/time_of_day.h"
 
+#include "console/host.h"
+
 namespace {
 
 bool TwoDigits(std::string_view text, size_t at, int& value) {
@@ -22,4 +24,10 @@ bool ParseTimeOfDay(std::string_view text, int32_t& clock) {
     if (h > 23 || m > 59 || s > 59) return false;
     clock = ((h * 60 + m) * 60 + s) * 100 + hundredths;
     return true;
+}
+
+int32_t FixedClockHundredths(int32_t startHundredths, int64_t nowUs) {
+    constexpr int64_t kMicrosPerHundredth = 10'000;
+    const int64_t hundredths = startHundredths + nowUs / kMicrosPerHundredth;
+    return static_cast<int32_t>(((hundredths % kHundredthsPerDay) + kHundredthsPerDay) % kHundredthsPerDay);
 }

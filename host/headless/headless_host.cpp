@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "host/directory_files.h"
+#include "host/time_of_day.h"
 
 namespace {
 
@@ -158,9 +159,7 @@ void HeadlessHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothin
 }
 
 int32_t HeadlessHost::TimeOfDayHundredths(int64_t nowUs) {
-    constexpr int64_t kMicrosPerHundredth = 10'000;
-    const int64_t hundredths = impl_->options.startHundredths + nowUs / kMicrosPerHundredth;
-    return static_cast<int32_t>(((hundredths % kHundredthsPerDay) + kHundredthsPerDay) % kHundredthsPerDay);
+    return FixedClockHundredths(impl_->options.startHundredths, nowUs);
 }
 
 HostFiles& HeadlessHost::Files() {

@@ -13,6 +13,7 @@
 #include "console/screen_picture.h"
 #include "host/frame_pacer.h"
 #include "host/pointer_overlay.h"
+#include "host/time_of_day.h"
 #include "host/window_layout.h"
 #include "host/web/browser_keys.h"
 
@@ -296,9 +297,7 @@ void WebHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
 
 int32_t WebHost::TimeOfDayHundredths(int64_t nowUs) {
     if (!impl_->startHundredths) return qm_page_time_of_day();
-    constexpr int64_t kMicrosPerHundredth = 10'000;
-    const int64_t hundredths = *impl_->startHundredths + nowUs / kMicrosPerHundredth;
-    return static_cast<int32_t>(((hundredths % kHundredthsPerDay) + kHundredthsPerDay) % kHundredthsPerDay);
+    return FixedClockHundredths(*impl_->startHundredths, nowUs);
 }
 
 HostFiles& WebHost::Files() { return *impl_->files; }
