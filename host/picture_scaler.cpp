@@ -45,28 +45,46 @@ void PictureScaler::Reach(const std::vector<Tap>& taps, int first, int last, int
     to = static_cast<int>(end - taps.begin()) - 1;
 }
 
-window_layout::Rect PictureScaler::Draw(const Picture& picture, const window_layout::Rect& area,
-                                        uint8_t* pixels, int pitchBytes, ScreenArea part) {
-    window_layout::Rect drawn{area.x, area.y, 0, 0};
-    if (picture.width <= 0 || picture.height <= 0 || area.w <= 0 || area.h <= 0) return drawn;
-    if (picture.width != pictureW_ || picture.height != pictureH_ || area.w != areaW_ || area.h != areaH_) {
-        pictureW_ = picture.width;
-        pictureH_ = picture.height;
-        areaW_ = area.w;
-        areaH_ = area.h;
-        across_ = Taps(pictureW_, areaW_);
-        down_ = Taps(pictureH_, areaH_);
-        rows_.assign(static_cast<size_t>(pictureH_) * static_cast<size_t>(areaW_), 0);
-        // The rows kept enlarged across are of the old size: everything is drawn afresh.
-        part = ScreenArea::Whole();
-    }
+void PictureScaler::Fit(const Picture& picture, const window_layout::Rect& area) {
+    if (picture.width == pictureW_ && picture.height == pictureH_ && area.w == areaW_ && area.h == areaH_) return;
+    pictureW_ = picture.width;
+    pictureH_ = picture.height;
+    areaW_ = area.w;
+    areaH_ = area.h;
+    across_ = Taps(pictureW_, areaW_);
+    down_ = Taps(pictureH_, areaH_);
+    rows_.assign(static_cast<size_t>(pictureH_) * static_cast<size_t>(areaW_), 0);
+    // The rows kept enlarged across are of the old size: everything is drawn afresh.
+    fresh_ = true;
+}
+
+bool PictureScaler::Reaches(ScreenArea& part, int& left, int& right, int& top, int& bottom) const {
+    if (fresh_) part = ScreenArea::Whole();
     part.left = std::max(part.left, 0), part.top = std::max(part.top, 0);
     part.right = std::min(part.right, pictureW_ - 1), part.bottom = std::min(part.bottom, pictureH_ - 1);
-    if (part.Empty()) return drawn;
-    int left = 0, right = 0, top = 0, bottom = 0;
+    if (part.Empty()) return false;
     Reach(across_, part.left, part.right, left, right);
     Reach(down_, part.top, part.bottom, top, bottom);
-    if (left > right || top > bottom) return drawn;
+    return left <= right && top <= bottom;
+}
+
+window_layout::Rect PictureScaler::Cover(const Picture& picture, const window_layout::Rect& area, ScreenArea part) {
+    if (picture.width <= 0 || picture.height <= 0 || area.w <= 0 || area.h <= 0) return {area.x, area.y, 0, 0};
+    Fit(picture, area);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!Reaches(part, left, right, top, bottom)) return {area.x, area.y, 0, 0};
+    return {area.x + left, area.y + top, right - left + 1, bottom - top + 1};
+}
+
+window_layout::Rect PictureScaler::Draw(const Picture& picture, const window_layout::Rect& area,
+                                        uint8_t* pixels, int pitchBytes, ScreenArea part, int originX,
+                                        int originY) {
+    window_layout::Rect drawn{area.x, area.y, 0, 0};
+    if (picture.width <= 0 || picture.height <= 0 || area.w <= 0 || area.h <= 0) return drawn;
+    Fit(picture, area);
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!Reaches(part, left, right, top, bottom)) return drawn;
+    fresh_ = false;
     const size_t width = static_cast<size_t>(right - left + 1);
     for (int y = part.top; y <= part.bottom; ++y) {
         const uint32_t* src = &picture.rgb[static_cast<size_t>(y * pictureW_)];
@@ -78,14 +96,16 @@ window_layout::Rect PictureScaler::Draw(const Picture& picture, const window_lay
     }
     for (int y = top; y <= bottom; ++y) {
         const Tap& t = down_[static_cast<size_t>(y)];
-        auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(area.y + y) * pitchBytes) + area.x;
-        const uint32_t* a = &rows_[static_cast<size_t>(t.first) * static_cast<size_t>(areaW_)];
+        // out[0] is the window's pixel (area.x + left, area.y + y).
+        uint32_t* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(area.y + y - originY) * pitchBytes) +
+                        (area.x + left - originX);
+        const uint32_t* a = &rows_[static_cast<size_t>(t.first) * static_cast<size_t>(areaW_) + static_cast<size_t>(left)];
         if (t.weight == 0) {
-            std::memcpy(out + left, a + left, width * sizeof(uint32_t));
+            std::memcpy(out, a, width * sizeof(uint32_t));
             continue;
         }
-        const uint32_t* b = &rows_[static_cast<size_t>(t.second) * static_cast<size_t>(areaW_)];
-        for (int x = left; x <= right; ++x) out[x] = Blend(a[x], b[x], t.weight);
+        const uint32_t* b = &rows_[static_cast<size_t>(t.second) * static_cast<size_t>(areaW_) + static_cast<size_t>(left)];
+        for (size_t x = 0; x < width; ++x) out[x] = Blend(a[x], b[x], t.weight);
     }
     return {area.x + left, area.y + top, right - left + 1, bottom - top + 1};
 }

@@ -13,11 +13,14 @@
 class PictureScaler {
 public:
     // Writes picture, enlarged to fill area, into 32-bit pixels 0xRRGGBB (the top byte left 0)
-    // of a surface whose rows are pitchBytes apart; only the window pixels that show part of the
-    // picture (all of it the first time, or after the picture's or the area's size changed).
-    // Returns the rectangle of window pixels written.
+    // of a surface whose rows are pitchBytes apart and whose first pixel is the window's pixel
+    // (originX, originY); only the window pixels that show part of the picture (all of it the
+    // first time, or after the picture's or the area's size changed). Returns the rectangle of
+    // window pixels written.
     window_layout::Rect Draw(const Picture& picture, const window_layout::Rect& area, uint8_t* pixels,
-                             int pitchBytes, ScreenArea part);
+                             int pitchBytes, ScreenArea part, int originX = 0, int originY = 0);
+    // The rectangle of window pixels that drawing part would write now.
+    window_layout::Rect Cover(const Picture& picture, const window_layout::Rect& area, ScreenArea part);
 
 private:
     // For each output coordinate along one axis: the two picture coordinates it lies between and
@@ -28,8 +31,13 @@ private:
     static std::vector<Tap> Taps(int pictureSize, int areaSize);
     // The output coordinates whose taps touch picture coordinates first..last.
     static void Reach(const std::vector<Tap>& taps, int first, int last, int& from, int& to);
+    // Takes on the picture's and the area's sizes; when they are new, the next draw is of all.
+    void Fit(const Picture& picture, const window_layout::Rect& area);
+    // The output rectangle, in area coordinates, that part reaches; false when none.
+    bool Reaches(ScreenArea& part, int& left, int& right, int& top, int& bottom) const;
 
     int pictureW_ = 0, pictureH_ = 0, areaW_ = 0, areaH_ = 0;
+    bool fresh_ = false;  // sizes taken on that no draw has drawn yet
     std::vector<Tap> across_, down_;
     std::vector<uint32_t> rows_;  // each picture row, already enlarged across
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -34,9 +35,21 @@ TEST_P(PartialScaling, APartDrawnOverAWholeEqualsTheWholeDrawnAfresh) {
                 picture.rgb[static_cast<size_t>(y * 320 + x)] = next.rgb[static_cast<size_t>(y * 320 + x)];
             }
         }
+        const window_layout::Rect cover = byParts.Cover(picture, area, part);
         const window_layout::Rect drawn = byParts.Draw(picture, area, pieces.data(), pitch, part);
         EXPECT_GT(drawn.w, 0);
         EXPECT_LT(drawn.w * drawn.h, area.w * area.h / 4) << "only the part is drawn";
+        EXPECT_TRUE(cover.x == drawn.x && cover.y == drawn.y && cover.w == drawn.w && cover.h == drawn.h);
+        // The same part drawn on its own, into pixels of just its size, is the same window pixels.
+        std::vector<uint32_t> alone(static_cast<size_t>(cover.w * cover.h));
+        byParts.Draw(picture, area, reinterpret_cast<uint8_t*>(alone.data()), cover.w * 4, part, cover.x, cover.y);
+        for (int y = 0; y < cover.h; ++y) {
+            for (int x = 0; x < cover.w; ++x) {
+                uint32_t shown = 0;
+                std::memcpy(&shown, &pieces[static_cast<size_t>((cover.y + y) * pitch + (cover.x + x) * 4)], 4);
+                ASSERT_EQ(alone[static_cast<size_t>(y * cover.w + x)], shown) << "at " << x << "," << y;
+            }
+        }
     }
     inOne.Draw(picture, area, whole.data(), pitch, ScreenArea::Whole());
     EXPECT_EQ(pieces, whole);

@@ -29,6 +29,10 @@ constexpr const char* kTitle = "Quadrimosaic";
 // timeout counts whole milliseconds.
 constexpr int64_t kShortWaitUs = 1'000;
 
+// While the game runs on, SDL's events are taken at least this often, even when the display has
+// sent nothing: Ctrl+C in the terminal comes that way.
+constexpr int64_t kMostUnpumpedUs = 50'000;
+
 }  // namespace
 
 struct SdlHost::Impl : FramePacer::Display {
@@ -40,6 +44,7 @@ struct SdlHost::Impl : FramePacer::Display {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     bool closeDelivered = false;
     int lastPollMouseCounter = 0;  // the driver's show/hide counter at the last empty poll
+    int64_t lastLookPumpUs = 0;    // real moment at which the game's running took input last
     std::unique_ptr<HostFiles> files = MakeDirectoryFiles(".");
 
     ~Impl() override { Close(); }
@@ -79,9 +84,7 @@ struct SdlHost::Impl : FramePacer::Display {
                 std::this_thread::sleep_for(std::chrono::microseconds(remaining));
                 return came;
             }
-            SDL_Event e;
-            if (!SDL_WaitEventTimeout(&e, static_cast<int>((remaining + 500) / 1000))) return came;
-            came = input.Handle(*console, e) || came;
+            if (!screen.WaitForEvent(static_cast<int>((remaining + 500) / 1000))) return came;
             came = input.Pump(*console) || came;
             if (came && untilInput) return true;
             if (input.CloseWanted()) return came;
@@ -106,13 +109,11 @@ struct SdlHost::Impl : FramePacer::Display {
     // The game has settled: sleep in the event queue, with no timer, until the player acts.
     void Rest() {
         if (frameLog) LogFrameEvent("idle", console->NowUs());
-        bool acted = false;
-        while (!acted && !input.CloseWanted()) {
-            SDL_Event e;
-            if (!SDL_WaitEvent(&e)) break;
-            acted = input.Handle(*console, e);
-            acted = input.Pump(*console) || acted;
+        for (;;) {
+            const bool acted = input.Pump(*console);
             RepaintIfDue();
+            if (acted || input.CloseWanted()) break;
+            screen.WaitForEvent(-1);
         }
     }
 };
@@ -209,8 +210,16 @@ void SdlHost::Advance(Console& console) {
     Impl& h = *impl_;
     if (!h.screen.IsOpen()) return;
     h.console = &console;
+    const uint64_t shows = h.screen.Shows();
     if (!h.pacer.Advance(console.NowUs())) return;
-    h.input.Pump(console);
+    // A picture that just went out read the display as well: when nothing had come, there is
+    // nothing for SDL to take either, and its look (a few reads of the connection, every event
+    // through its filters) is saved, every frame of a slide.
+    const int64_t now = h.RealUs();
+    if (h.screen.Shows() == shows || !h.screen.NothingWaiting() || now - h.lastLookPumpUs >= kMostUnpumpedUs) {
+        h.input.Pump(console);
+        h.lastLookPumpUs = now;
+    }
     h.RepaintIfDue();
     h.MaybeClose(console);
 }

@@ -169,62 +169,90 @@ bool WindowScreen::HasNewPicture(Console& console) {
 
 void WindowScreen::Show(const Console& console) {
     if (picture_.width == 0) return;
-    SDL_Surface* surface = nullptr;
-    SDL_Surface* canvas = nullptr;
-    if (x11_.IsOpen()) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        if (SDL_Surface* shared = x11_.Canvas(w, h)) {
-            // Fresh pixels for a new size: all of them are painted.
-            if (shared->w != canvasW_ || shared->h != canvasH_) mustRedraw_ = true;
-            canvasW_ = shared->w, canvasH_ = shared->h;
-            surface = canvas = shared;
-        } else {
-            // No shared memory at this size: SDL's way from here on.
-            x11_.Close();
-            mustRedraw_ = true;
-        }
-    }
-    if (!canvas) {
-        surface = SDL_GetWindowSurface(window_);
-        canvas = surface ? Canvas(surface) : nullptr;
-    }
-    if (!canvas) return;
-    const window_layout::Rect area = window_layout::PictureRect(canvas->w, canvas->h);
-    const bool whole = mustRedraw_ || canvas != surface;
     // The log counts the pictures the player sees change, not a window painted again.
     const bool news = !pending_.empty();
-    if (mustRedraw_) {
-        SDL_FillRect(canvas, nullptr, 0);
-        pending_.assign(1, ScreenArea::Whole());
-    }
     for (ScreenArea& part : pending_) {
         part.right = std::min(part.right, picture_.width - 1);
         part.bottom = std::min(part.bottom, picture_.height - 1);
         if (!part.Empty()) CopyPart(picture_, frame_, part);
     }
     if (pointer_) DrawPointer(frame_, console.GetScreen(), pointerX_, pointerY_);
-    sent_.clear();
-    if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
-    for (const ScreenArea& part : pending_) {
-        if (part.Empty()) continue;
-        const window_layout::Rect r =
-            scaler_.Draw(frame_, area, static_cast<uint8_t*>(canvas->pixels), canvas->pitch, part);
-        if (r.w > 0 && r.h > 0) sent_.push_back({r.x, r.y, r.w, r.h});
-    }
-    if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+    if (!(x11_.IsOpen() && ShowOnX())) ShowOnSurface();
     pending_.clear();
-    if (x11_.IsOpen()) {
-        if (mustRedraw_) sent_.assign(1, SDL_Rect{0, 0, canvas->w, canvas->h});
-        x11_.Send(sent_.data(), static_cast<int>(sent_.size()));
-    } else {
-        if (canvas != surface) SDL_BlitSurface(canvas, nullptr, surface, nullptr);
-        if (whole) {
-            SDL_UpdateWindowSurface(window_);
-        } else if (!sent_.empty()) {
-            SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+    mustRedraw_ = false;
+    ++shows_;
+    if (frameLog_ && news) LogFrameEvent("frame", console.NowUs(), static_cast<long long>(console.GetScreen().version));
+}
+
+bool WindowScreen::WaitForEvent(int timeoutMs) {
+    if (x11_.IsOpen()) return x11_.Wait(timeoutMs);
+    return SDL_WaitEventTimeout(nullptr, timeoutMs) != 0;
+}
+
+bool WindowScreen::ShowOnX() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!x11_.Fit(w, h)) {
+        // No shared memory at this size: SDL's way from here on.
+        x11_.Close();
+        mustRedraw_ = true;
+        return false;
+    }
+    // Fresh pixels for a new size: all of them are painted.
+    if (w != canvasW_ || h != canvasH_) mustRedraw_ = true;
+    canvasW_ = w, canvasH_ = h;
+    const window_layout::Rect area = window_layout::PictureRect(w, h);
+    sent_.clear();
+    size_t kept = 0;  // the parts that show, first in pending_
+    if (!mustRedraw_) {
+        for (const ScreenArea& part : pending_) {
+            const window_layout::Rect r = scaler_.Cover(frame_, area, part);
+            if (r.w <= 0 || r.h <= 0) continue;
+            sent_.push_back({r.x, r.y, r.w, r.h});
+            pending_[kept++] = part;
         }
     }
-    mustRedraw_ = false;
-    if (frameLog_ && news) LogFrameEvent("frame", console.NowUs(), static_cast<long long>(console.GetScreen().version));
+    pixels_.resize(sent_.size());
+    if (mustRedraw_ || !x11_.Place(sent_.data(), static_cast<int>(sent_.size()), pixels_.data())) {
+        // The whole window, its black bars too.
+        sent_.assign(1, SDL_Rect{0, 0, w, h});
+        pixels_.resize(1);
+        if (!x11_.Place(sent_.data(), 1, pixels_.data())) return false;
+        std::fill_n(reinterpret_cast<uint32_t*>(pixels_[0]), static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+        scaler_.Draw(frame_, area, pixels_[0], w * static_cast<int>(sizeof(uint32_t)), ScreenArea::Whole());
+    } else {
+        for (size_t i = 0; i < sent_.size(); ++i) {
+            const SDL_Rect& r = sent_[i];
+            scaler_.Draw(frame_, area, pixels_[i], r.w * static_cast<int>(sizeof(uint32_t)), pending_[i], r.x, r.y);
+        }
+    }
+    x11_.Send();
+    return true;
+}
+
+void WindowScreen::ShowOnSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* canvas = surface ? Canvas(surface) : nullptr;
+    if (!canvas) return;
+    const window_layout::Rect area = window_layout::PictureRect(canvas->w, canvas->h);
+    const bool whole = mustRedraw_ || canvas != surface;
+    if (mustRedraw_) SDL_FillRect(canvas, nullptr, 0);
+    sent_.clear();
+    if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+    if (mustRedraw_) {
+        scaler_.Draw(frame_, area, static_cast<uint8_t*>(canvas->pixels), canvas->pitch, ScreenArea::Whole());
+    } else {
+        for (const ScreenArea& part : pending_) {
+            const window_layout::Rect r =
+                scaler_.Draw(frame_, area, static_cast<uint8_t*>(canvas->pixels), canvas->pitch, part);
+            if (r.w > 0 && r.h > 0) sent_.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+    if (canvas != surface) SDL_BlitSurface(canvas, nullptr, surface, nullptr);
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (!sent_.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
+    }
 }

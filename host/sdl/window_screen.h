@@ -33,6 +33,15 @@ public:
     // Shows what is new: only those parts are enlarged and sent to the display; everything when
     // the window must be painted again.
     void Show(const Console& console);
+    // Waits up to timeoutMs (-1: for as long as it takes) for the desktop's next event; true when
+    // one came, or may have. On X the wait is on the connection itself, as SDL's would be, but
+    // without the message SDL sends itself through the server for every event that wakes it.
+    bool WaitForEvent(int timeoutMs);
+    // How many pictures were shown so far.
+    uint64_t Shows() const { return shows_; }
+    // The display was read as the last picture went out and nothing had come from it: the player
+    // did nothing the window could know of yet.
+    bool NothingWaiting() const { return x11_.IsOpen() && x11_.NothingWaiting(); }
     // The player always sees one pointer: the game's is drawn where the hand moves it, and
     // anywhere else (off the range, hidden by the game, the hand outside the window, the program
     // ended) the desktop's own pointer shows.
@@ -52,15 +61,21 @@ public:
 
 private:
     SDL_Surface* Canvas(SDL_Surface* surface);
+    // Shows what is new through X's shared memory; false when that cannot be had.
+    bool ShowOnX();
+    // Shows what is new through SDL's window surface.
+    void ShowOnSurface();
     bool DrawnPointer(const Console& console) const;
 
     SDL_Window* window_ = nullptr;
     PictureScaler scaler_;
     SDL_Surface* staging_ = nullptr;  // for a window whose pixels are not 0xRRGGBB words
     X11Present x11_;  // on X: the window's pixels, sent without SDL's wait for the server
-    std::vector<SDL_Rect> sent_;  // the parts sent by the last show
-    int canvasW_ = 0, canvasH_ = 0;  // the size of the shared pixels at the last show
+    std::vector<SDL_Rect> sent_;     // the parts sent by the last show
+    std::vector<uint8_t*> pixels_;   // where each of them is drawn, on X
+    int canvasW_ = 0, canvasH_ = 0;  // the window's size at the last show on X
     bool frameLog_ = false;
+    uint64_t shows_ = 0;
 
     // Adds a part of the picture to send at the next show.
     void Pend(const ScreenArea& part);

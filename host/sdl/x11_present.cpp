@@ -1,25 +1,34 @@
-// Presenting to X through shared memory, one flush per picture and no round trip.
+// Presenting to X through a ring of shared memory: one flush per picture, no round trip.
 #include "host/sdl/x11_present.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
+#include <cstring>
+
 struct X11Present::Shared {
     XShmSegmentInfo segment{};
-    XImage* image = nullptr;
-    SDL_Surface* surface = nullptr;  // the image's pixels, for drawing
+    bool attached = false;
+    XImage* image = nullptr;  // the form of the pictures: each part is sent as an image of its own size
     GC gc = nullptr;
-    Visual* visual = nullptr;
-    int depth = 0;
 };
 
 namespace {
 
 Display* X(void* display) { return static_cast<Display*>(display); }
+
+// The ring holds a picture of the whole window and half as much again.
+constexpr size_t kLeastRing = size_t{1} << 20;
+// Parts start on cache lines.
+constexpr size_t kAlign = 64;
+
+size_t Bytes(const SDL_Rect& r) { return static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * sizeof(uint32_t); }
 
 }  // namespace
 
@@ -36,89 +45,149 @@ bool X11Present::Open(SDL_Window* window) {
         return false;
     }
     shared_ = new Shared;
-    shared_->visual = a.visual;
-    shared_->depth = a.depth;
-    shared_->gc = XCreateGC(display, info.info.x11.window, 0, nullptr);
     display_ = display;
     window_ = info.info.x11.window;
-    if (!Make(a.width, a.height)) {
+    shared_->image = XShmCreateImage(display, a.visual, static_cast<unsigned>(a.depth), ZPixmap, nullptr,
+                                     &shared_->segment, 1, 1);
+    shared_->gc = XCreateGC(display, window_, 0, nullptr);
+    if (!shared_->image || shared_->image->bits_per_pixel != 32 || !Fit(a.width, a.height)) {
         Close();
         return false;
     }
     return true;
 }
 
-bool X11Present::Make(int width, int height) {
+bool X11Present::Make(size_t bytes) {
     Display* display = X(display_);
     Shared& s = *shared_;
-    s.image = XShmCreateImage(display, s.visual, static_cast<unsigned>(s.depth), ZPixmap, nullptr, &s.segment,
-                              static_cast<unsigned>(width), static_cast<unsigned>(height));
-    if (!s.image || s.image->bits_per_pixel != 32) return false;
-    const size_t bytes = static_cast<size_t>(s.image->bytes_per_line) * static_cast<size_t>(height);
     s.segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (s.segment.shmid < 0) return false;
-    s.segment.shmaddr = s.image->data = static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
-    s.segment.readOnly = False;
-    const bool attached = s.segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &s.segment);
+    s.segment.shmaddr = static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
+    s.segment.readOnly = True;
+    s.attached = s.segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &s.segment);
     // The segment goes when both sides let go of it, however the program ends.
     XSync(display, False);
     shmctl(s.segment.shmid, IPC_RMID, nullptr);
-    if (!attached) {
-        s.image->data = nullptr;
+    if (!s.attached) {
+        if (s.segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(s.segment.shmaddr);
         return false;
     }
-    s.surface = SDL_CreateRGBSurfaceWithFormatFrom(s.image->data, width, height, 32, s.image->bytes_per_line,
-                                                   SDL_PIXELFORMAT_RGB888);
-    return s.surface != nullptr;
+    // Its pages are made now, at the start or a new size, rather than one by one during the
+    // first slides.
+    std::memset(s.segment.shmaddr, 0, bytes);
+    capacity_ = bytes;
+    return true;
 }
 
 void X11Present::Free() {
     Shared& s = *shared_;
-    if (s.surface) SDL_FreeSurface(s.surface);
-    s.surface = nullptr;
-    if (!s.image) return;
-    if (s.image->data) {
+    if (s.attached) {
         XShmDetach(X(display_), &s.segment);
         XSync(X(display_), False);
         shmdt(s.segment.shmaddr);
-        s.image->data = nullptr;
+        s.attached = false;
     }
-    XDestroyImage(s.image);
-    s.image = nullptr;
+    capacity_ = next_ = sinceAsked_ = 0;
+    placed_.clear();
+    sent_.clear();
 }
 
 void X11Present::Close() {
     if (!shared_) return;
-    if (display_) {
-        Free();
-        if (shared_->gc) XFreeGC(X(display_), shared_->gc);
-    }
+    Free();
+    if (shared_->gc) XFreeGC(X(display_), shared_->gc);
+    if (shared_->image) XDestroyImage(shared_->image);
     delete shared_;
     shared_ = nullptr;
     display_ = nullptr;
 }
 
-SDL_Surface* X11Present::Canvas(int width, int height) {
-    Display* display = X(display_);
-    // The server tells it took a picture by its completion event; whoever reads the event (SDL's
-    // own event loop, most often), the connection notes its number. Only when it has not come
-    // yet is it waited for.
-    if (LastKnownRequestProcessed(display) < lastSent_) XEventsQueued(display, QueuedAfterReading);
-    if (LastKnownRequestProcessed(display) < lastSent_) XSync(display, False);
-    Shared& s = *shared_;
-    if (s.surface && (s.surface->w != width || s.surface->h != height)) Free();
-    if (!s.surface && !Make(width, height)) Free();
-    return s.surface;
+bool X11Present::Fit(int width, int height) {
+    width_ = width, height_ = height;
+    const size_t whole = Bytes({0, 0, width, height});
+    const size_t wanted = std::max(kLeastRing, whole + whole / 2);
+    if (shared_->attached && capacity_ >= wanted) return true;
+    Free();
+    return Make(wanted);
 }
 
-void X11Present::Send(const SDL_Rect* parts, int count) {
-    Display* display = X(display_);
-    Shared& s = *shared_;
+bool X11Present::Taken(const Part& p) const { return LastKnownRequestProcessed(X(display_)) >= p.request; }
+
+void X11Present::Clear(size_t begin, size_t end) {
+    const auto forget = [&] {
+        while (!sent_.empty() && Taken(sent_.front())) sent_.pop_front();
+    };
+    const auto inTheWay = [&] {
+        return std::any_of(sent_.begin(), sent_.end(), [&](const Part& p) { return p.begin < end && begin < p.end; });
+    };
+    forget();
+    if (!inTheWay()) return;
+    // The server's word may have come without being read yet.
+    XEventsQueued(X(display_), QueuedAfterReading);
+    forget();
+    if (!inTheWay()) return;
+    XSync(X(display_), False);
+    sent_.clear();
+}
+
+bool X11Present::Place(const SDL_Rect* parts, int count, uint8_t** pixels) {
+    placed_.clear();
+    size_t bytes = 0, total = 0;
     for (int i = 0; i < count; ++i) {
         const SDL_Rect& r = parts[i];
-        lastSent_ = NextRequest(display);
-        XShmPutImage(display, window_, s.gc, s.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                     static_cast<unsigned>(r.h), i == count - 1);
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > width_ || r.y + r.h > height_) return false;
+        bytes += Bytes(r);
+        total += (Bytes(r) + kAlign - 1) / kAlign * kAlign;
     }
-    XFlush(display);
+    if (!shared_->attached || bytes > Bytes({0, 0, width_, height_})) return false;
+    // The picture's parts lie together, where the last picture's ended or, when there is not room
+    // enough before the ring's end, at its start.
+    size_t at = next_ + total <= capacity_ ? next_ : 0;
+    Clear(at, at + total);
+    for (int i = 0; i < count; ++i) {
+        Part p;
+        p.begin = at;
+        p.end = at + Bytes(parts[i]);
+        p.r = parts[i];
+        pixels[i] = reinterpret_cast<uint8_t*>(shared_->segment.shmaddr) + at;
+        placed_.push_back(p);
+        at += (Bytes(parts[i]) + kAlign - 1) / kAlign * kAlign;
+    }
+    next_ = at;
+    return true;
+}
+
+void X11Present::Send() {
+    if (placed_.empty()) return;
+    Display* display = X(display_);
+    Shared& s = *shared_;
+    size_t bytes = 0;
+    for (const Part& p : placed_) bytes += p.end - p.begin;
+    sinceAsked_ += bytes;
+    const bool ask = sinceAsked_ >= capacity_ / 4;
+    if (ask) sinceAsked_ = 0;
+    for (size_t i = 0; i < placed_.size(); ++i) {
+        Part& p = placed_[i];
+        XImage image = *s.image;
+        image.width = p.r.w;
+        image.height = p.r.h;
+        image.bytes_per_line = p.r.w * static_cast<int>(sizeof(uint32_t));
+        image.data = s.segment.shmaddr + p.begin;
+        p.request = NextRequest(display);
+        XShmPutImage(display, window_, s.gc, &image, 0, 0, p.r.x, p.r.y, static_cast<unsigned>(p.r.w),
+                     static_cast<unsigned>(p.r.h), ask && i + 1 == placed_.size());
+        sent_.push_back(p);
+    }
+    placed_.clear();
+    XFlush(display);  // which also reads what has come
+}
+
+bool X11Present::NothingWaiting() const { return XQLength(X(display_)) == 0; }
+
+bool X11Present::Wait(int timeoutMs) {
+    Display* display = X(display_);
+    XFlush(display);  // SDL's own requests too, before sleeping
+    if (XQLength(display) > 0) return true;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    return poll(&connection, 1, timeoutMs) != 0;
 }

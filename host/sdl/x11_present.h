@@ -1,10 +1,21 @@
 // The window's pixels sent to an X display without waiting for it: SDL's own way waits for the X
-// server's answer after every picture, a second wake-up per frame of a slide. Here the picture is
-// drawn into memory shared with the server and sent, and the wait happens only in the rare case
-// that the next picture comes before the server has taken the last one.
+// server's answer after every picture, a second wake-up per frame of a slide. Here each part of a
+// picture is drawn into a piece of memory shared with the server and sent from there, and nothing
+// waits for the server to take it.
+//
+// The pieces follow one another round a ring of a whole window's pictures and half as much again,
+// so a piece is written again only long after it was sent. The server says it took a part only now and then (a completion
+// event asked for once a quarter of the ring has gone out), which tells of every part sent before
+// it too; only a piece whose part the server has still not taken by the time the ring comes round
+// to it is waited for.
 #pragma once
 
 #include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
 
 class X11Present {
 public:
@@ -19,18 +30,43 @@ public:
     void Close();
     bool IsOpen() const { return display_ != nullptr; }
 
-    // The window's pixels, at its size now, once the server has taken the last picture sent.
-    SDL_Surface* Canvas(int width, int height);
-    // Sends these parts of the canvas; returns at once.
-    void Send(const SDL_Rect* parts, int count);
+    // Makes room for a window of this size; false when the shared memory cannot be had.
+    bool Fit(int width, int height);
+    // Room for the parts of the next picture, window pixels each: part i is drawn at pixels[i]
+    // in 0xRRGGBB words, its rows parts[i].w words apart. False when a part is not within the
+    // window or all of them together are more than the whole window.
+    bool Place(const SDL_Rect* parts, int count, uint8_t** pixels);
+    // Sends the parts placed since the last send; returns at once.
+    void Send();
+    // Waits up to timeoutMs (-1: for as long as it takes) for the server to send something;
+    // true when it did or a signal came.
+    bool Wait(int timeoutMs);
+    // Nothing had come from the server (the player's input, the desktop's news) when the last
+    // picture went out: sending reads the connection too.
+    bool NothingWaiting() const;
 
 private:
-    bool Make(int width, int height);
+    // A part placed or sent: where it lies in the ring and in the window, and once sent, the
+    // request that sent it.
+    struct Part {
+        size_t begin = 0, end = 0;
+        SDL_Rect r{};
+        unsigned long request = 0;
+    };
+    bool Make(size_t bytes);
     void Free();
+    // Forgets the parts the server has taken; waits for it to take those lying in [begin, end).
+    void Clear(size_t begin, size_t end);
+    bool Taken(const Part& p) const;
 
     struct Shared;
     Shared* shared_ = nullptr;
     void* display_ = nullptr;  // the X connection, SDL's own
     unsigned long window_ = 0;
-    unsigned long lastSent_ = 0;  // the request number of the last picture sent
+    int width_ = 0, height_ = 0;
+    size_t capacity_ = 0;       // bytes in the ring
+    size_t next_ = 0;           // where the next part goes
+    size_t sinceAsked_ = 0;     // bytes sent since the server was last asked to tell
+    std::vector<Part> placed_;  // parts of the picture to send
+    std::deque<Part> sent_;     // parts sent, oldest first, that the server may not have taken yet
 };

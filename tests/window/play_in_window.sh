@@ -1,7 +1,8 @@
 #!/bin/bash
 # A game played in the real window under a virtual X server, as a player would: the first options
 # screen must look as the script runner draws it (and, enlarged, as the runner shows the window), the game must sit at 0 % CPU while it waits,
-# and Enter, a move, Z, a save to A, Esc and Esc must leave a sound saved game, the exit box in the
+# what a move draws part by part must be what the window painted afresh shows, and Enter, a move,
+# Z, a save to A, Esc and Esc must leave a sound saved game, the exit box in the
 # terminal and status 0.
 #   play_in_window.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
 set -u
@@ -47,6 +48,22 @@ wait_idle "$mark"
 mark=$(log_lines)
 keys Up Down z a
 wait_idle "$mark"
+# What the moves drew part by part is what the whole window painted afresh shows. The hand is
+# outside first: the window's going and coming back takes the game's pointer away.
+mark=$(log_lines)
+xdotool mousemove 0 0
+wait_idle "$mark"
+import -window "$WID" "$WORK/window/moved.png" || fail "cannot capture the window"
+xdotool windowunmap --sync "$WID" windowmap --sync "$WID"
+for _ in $(seq 50); do
+    sleep 0.1
+    import -window "$WID" "$WORK/window/repainted.png" 2>/dev/null || continue
+    diff=$(differing_pixels "$WORK/window/moved.png" "$WORK/window/repainted.png")
+    [ "$diff" = 0 ] && break
+done
+[ "$diff" = 0 ] || fail "the moves drawn part by part differ from the window painted afresh in $diff pixels"
+# The keys go where the hand is.
+xdotool mousemove --window "$WID" 10 10
 keys Escape Escape
 wait_held
 keys space
