@@ -113,15 +113,18 @@ void Console::PlaceImage(int x, int y, const ImageStore& store, int slot) {
     const int rowBytes = layout.RowBytes(width);
     const int mask = (1 << layout.bits) - 1;
     int at = start + kHeaderBytes;
+    const int perByte = 8 / layout.bits;
     for (int row = 0; row < height; ++row) {
         uint8_t* line = &screen_.pixels[PixelIndex(x, y + row)];
         for (int i = 0; i < width; ++i) line[i] = 0;
         for (int plane = 0; plane < layout.planes; ++plane) {
-            for (int i = 0; i < width; ++i) {
-                const int bitFromLeft = i * layout.bits;
-                const int shift = 8 - layout.bits - bitFromLeft % 8;
-                const int value = (StoreByte(store, at + bitFromLeft / 8) >> shift) & mask;
-                line[i] = static_cast<uint8_t>(line[i] | value << plane);
+            // Each byte of the row holds the next pixels, the leftmost in its highest bits.
+            for (int b = 0, i = 0; b < rowBytes; ++b) {
+                const int byte = StoreByte(store, at + b);
+                for (int k = 1; k <= perByte && i < width; ++k, ++i) {
+                    const int value = (byte >> (8 - k * layout.bits)) & mask;
+                    line[i] = static_cast<uint8_t>(line[i] | value << plane);
+                }
             }
             at += rowBytes;
         }
