@@ -112,9 +112,19 @@ row "frame spacing across, median (ms)" "$ga" "$pa"
 row "frame spacing, worst off one frame (ms)" "$gw" "$pw"
 row "CPU per slide, program (ms)" "$(col "$WORK/game.cpu" 1)" "$(col "$WORK/peer.cpu" 1)"
 row "CPU per slide, X server (ms)" "$(col "$WORK/game.cpu" 2)" "$(col "$WORK/peer.cpu" 2)"
+# Program and X server together, run by run.
+awk '{ print $1 + $2 }' "$WORK/game.cpu" >"$WORK/game.cpusum"
+[ -s "$WORK/peer.cpu" ] && awk '{ print $1 + $2 }' "$WORK/peer.cpu" >"$WORK/peer.cpusum"
+row "CPU per slide, program + X server (ms)" "$(col "$WORK/game.cpusum" 1)" "$(col "$WORK/peer.cpusum" 1)"
 row "wake-ups per slide" "$(col "$WORK/game.cpu" 3)" "$(col "$WORK/peer.cpu" 3)"
 row "CPU per slide at 1920 x 1080, program (ms)" "$(col "$WORK/game.cpu1080" 1)" ""
 row "CPU per slide at 1920 x 1080, X server (ms)" "$(col "$WORK/game.cpu1080" 2)" ""
 row "idle CPU (%)" "$(col "$WORK/game.idle" 1)" "$(col "$WORK/peer.idle" 1)"
 row "idle wake-ups in 5 s" "$(col "$WORK/game.idle" 2)" "$(col "$WORK/peer.idle" 2)"
 row "peak memory (MiB)" "$(col "$WORK/game.memory" 1)" "$(col "$WORK/peer.memory" 1)"
+if [ "$have_peer" = 1 ]; then
+    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'; }
+    echo "quadrimosaic / sgt-fifteen: first non-black frame $(ratio "$(col "$WORK/game.start" 1)" "$(col "$WORK/peer.start" 1)")," \
+        "arrow key to first moved block $(ratio "$(slides "$WORK/game.across" latency_ms)" "$(slides "$WORK/peer.across" latency_ms)")," \
+        "CPU per slide $(ratio "$(col "$WORK/game.cpusum" 1)" "$(col "$WORK/peer.cpusum" 1)")"
+fi

@@ -112,8 +112,7 @@ struct SdlHost::Impl : FramePacer::Display {
         for (;;) {
             const bool acted = input.Pump(*console);
             RepaintIfDue();
-            if (acted || input.CloseWanted()) break;
-            screen.WaitForEvent(-1);
+            if (acted || input.CloseWanted() || !screen.WaitForEvent(-1)) break;
         }
     }
 };
