@@ -25,8 +25,6 @@ Display* X(void* display) { return static_cast<Display*>(display); }
 
 // The ring holds a picture of the whole window and half as much again.
 constexpr size_t kLeastRing = size_t{1} << 20;
-// Parts start on cache lines.
-constexpr size_t kAlign = 64;
 
 size_t Bytes(const SDL_Rect& r) { return static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * sizeof(uint32_t); }
 
@@ -75,7 +73,7 @@ bool X11Present::Make(size_t bytes) {
     // Its pages are made now, at the start or a new size, rather than one by one during the
     // first slides.
     std::memset(s.segment.shmaddr, 0, bytes);
-    capacity_ = bytes;
+    ring_.Reset(bytes);
     return true;
 }
 
@@ -87,9 +85,8 @@ void X11Present::Free() {
         shmdt(s.segment.shmaddr);
         s.attached = false;
     }
-    capacity_ = next_ = sinceAsked_ = 0;
+    ring_.Reset(0);
     placed_.clear();
-    sent_.clear();
 }
 
 void X11Present::Close() {
@@ -106,54 +103,43 @@ bool X11Present::Fit(int width, int height) {
     width_ = width, height_ = height;
     const size_t whole = Bytes({0, 0, width, height});
     const size_t wanted = std::max(kLeastRing, whole + whole / 2);
-    if (shared_->attached && capacity_ >= wanted) return true;
+    if (shared_->attached && ring_.Capacity() >= wanted) return true;
     Free();
     return Make(wanted);
 }
 
-bool X11Present::Taken(const Part& p) const { return LastKnownRequestProcessed(X(display_)) >= p.request; }
-
 void X11Present::Clear(size_t begin, size_t end) {
-    const auto forget = [&] {
-        while (!sent_.empty() && Taken(sent_.front())) sent_.pop_front();
-    };
-    const auto inTheWay = [&] {
-        return std::any_of(sent_.begin(), sent_.end(), [&](const Part& p) { return p.begin < end && begin < p.end; });
-    };
-    forget();
-    if (!inTheWay()) return;
+    Display* display = X(display_);
+    ring_.TakenUpTo(LastKnownRequestProcessed(display));
+    if (!ring_.InTheWay(begin, end)) return;
     // The server's word may have come without being read yet.
-    XEventsQueued(X(display_), QueuedAfterReading);
-    forget();
-    if (!inTheWay()) return;
-    XSync(X(display_), False);
-    sent_.clear();
+    XEventsQueued(display, QueuedAfterReading);
+    ring_.TakenUpTo(LastKnownRequestProcessed(display));
+    if (!ring_.InTheWay(begin, end)) return;
+    XSync(display, False);
+    ring_.AllTaken();
 }
 
 bool X11Present::Place(const SDL_Rect* parts, int count, uint8_t** pixels) {
     placed_.clear();
-    size_t bytes = 0, total = 0;
+    size_t bytes = 0;
+    sizes_.clear();
     for (int i = 0; i < count; ++i) {
         const SDL_Rect& r = parts[i];
         if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > width_ || r.y + r.h > height_) return false;
         bytes += Bytes(r);
-        total += (Bytes(r) + kAlign - 1) / kAlign * kAlign;
+        sizes_.push_back(Bytes(r));
     }
     if (!shared_->attached || bytes > Bytes({0, 0, width_, height_})) return false;
-    // The picture's parts lie together, where the last picture's ended or, when there is not room
-    // enough before the ring's end, at its start.
-    size_t at = next_ + total <= capacity_ ? next_ : 0;
-    Clear(at, at + total);
+    offsets_.resize(sizes_.size());
+    size_t begin = 0, end = 0;
+    ring_.Lay(sizes_.data(), count, offsets_.data(), begin, end);
+    Clear(begin, end);
     for (int i = 0; i < count; ++i) {
-        Part p;
-        p.begin = at;
-        p.end = at + Bytes(parts[i]);
-        p.r = parts[i];
+        const size_t at = offsets_[static_cast<size_t>(i)];
+        placed_.push_back({at, at + sizes_[static_cast<size_t>(i)], parts[i]});
         pixels[i] = reinterpret_cast<uint8_t*>(shared_->segment.shmaddr) + at;
-        placed_.push_back(p);
-        at += (Bytes(parts[i]) + kAlign - 1) / kAlign * kAlign;
     }
-    next_ = at;
     return true;
 }
 
@@ -163,20 +149,17 @@ void X11Present::Send() {
     Shared& s = *shared_;
     size_t bytes = 0;
     for (const Part& p : placed_) bytes += p.end - p.begin;
-    sinceAsked_ += bytes;
-    const bool ask = sinceAsked_ >= capacity_ / 4;
-    if (ask) sinceAsked_ = 0;
+    const bool ask = ring_.AskWith(bytes);
     for (size_t i = 0; i < placed_.size(); ++i) {
-        Part& p = placed_[i];
+        const Part& p = placed_[i];
         XImage image = *s.image;
         image.width = p.r.w;
         image.height = p.r.h;
         image.bytes_per_line = p.r.w * static_cast<int>(sizeof(uint32_t));
         image.data = s.segment.shmaddr + p.begin;
-        p.request = NextRequest(display);
+        ring_.Sent(p.begin, p.end, NextRequest(display));
         XShmPutImage(display, window_, s.gc, &image, 0, 0, p.r.x, p.r.y, static_cast<unsigned>(p.r.w),
                      static_cast<unsigned>(p.r.h), ask && i + 1 == placed_.size());
-        sent_.push_back(p);
     }
     placed_.clear();
     XFlush(display);  // which also reads what has come

@@ -14,8 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
+
+#include "host/sdl/picture_ring.h"
 
 class X11Present {
 public:
@@ -46,27 +47,22 @@ public:
     bool NothingWaiting() const;
 
 private:
-    // A part placed or sent: where it lies in the ring and in the window, and once sent, the
-    // request that sent it.
+    // A part placed: where it lies in the ring and in the window.
     struct Part {
         size_t begin = 0, end = 0;
         SDL_Rect r{};
-        unsigned long request = 0;
     };
     bool Make(size_t bytes);
     void Free();
-    // Forgets the parts the server has taken; waits for it to take those lying in [begin, end).
+    // Waits, when it must, for the server to take what was sent from [begin, end).
     void Clear(size_t begin, size_t end);
-    bool Taken(const Part& p) const;
 
     struct Shared;
     Shared* shared_ = nullptr;
     void* display_ = nullptr;  // the X connection, SDL's own
     unsigned long window_ = 0;
     int width_ = 0, height_ = 0;
-    size_t capacity_ = 0;       // bytes in the ring
-    size_t next_ = 0;           // where the next part goes
-    size_t sinceAsked_ = 0;     // bytes sent since the server was last asked to tell
+    PictureRing ring_;
     std::vector<Part> placed_;  // parts of the picture to send
-    std::deque<Part> sent_;     // parts sent, oldest first, that the server may not have taken yet
+    std::vector<size_t> sizes_, offsets_;
 };
