@@ -44,7 +44,7 @@ struct SdlHost::Impl : FramePacer::Display {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     bool closeDelivered = false;
     int lastPollMouseCounter = 0;  // the driver's show/hide counter at the last empty poll
-    int64_t lastLookPumpUs = 0;    // real moment at which the game's running took input last
+    int64_t lastPumpUs = 0;        // real moment at which SDL's events were last taken
     std::unique_ptr<HostFiles> files = MakeDirectoryFiles(".");
 
     ~Impl() override { Close(); }
@@ -89,6 +89,18 @@ struct SdlHost::Impl : FramePacer::Display {
             if (came && untilInput) return true;
             if (input.CloseWanted()) return came;
         }
+    }
+
+    // Takes what the player did while the game runs on. SDL's look (a few reads of the
+    // connection, every event through its filters) is made only when the display may have sent
+    // something: on X, when a picture that just went out (which read the connection) found
+    // something waiting, or else when a read of the connection finds something; and at least
+    // every kMostUnpumpedUs all the same. True when input came.
+    bool TakeInput(bool justShown) {
+        const int64_t now = RealUs();
+        if (screen.NothingWaiting(!justShown) && now - lastPumpUs < kMostUnpumpedUs) return false;
+        lastPumpUs = now;
+        return input.Pump(*console);
     }
 
     // An exposed or resized window is painted again at once, whatever the pace: the player sees
@@ -211,14 +223,7 @@ void SdlHost::Advance(Console& console) {
     h.console = &console;
     const uint64_t shows = h.screen.Shows();
     if (!h.pacer.Advance(console.NowUs())) return;
-    // A picture that just went out read the display as well: when nothing had come, there is
-    // nothing for SDL to take either, and its look (a few reads of the connection, every event
-    // through its filters) is saved, every frame of a slide.
-    const int64_t now = h.RealUs();
-    if (h.screen.Shows() == shows || !h.screen.NothingWaiting() || now - h.lastLookPumpUs >= kMostUnpumpedUs) {
-        h.input.Pump(console);
-        h.lastLookPumpUs = now;
-    }
+    h.TakeInput(h.screen.Shows() != shows);
     h.RepaintIfDue();
     h.MaybeClose(console);
 }
@@ -230,7 +235,7 @@ void SdlHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
         return;
     }
     h.console = &console;
-    const bool came = h.input.Pump(console);
+    const bool came = h.TakeInput(false);
     h.MaybeClose(console);
     // A key that came meanwhile is the game's to poll at once.
     if (pollFoundNothing && came && console.KeysWaiting() > 0) return;

@@ -39,9 +39,10 @@ public:
     bool WaitForEvent(int timeoutMs);
     // How many pictures were shown so far.
     uint64_t Shows() const { return shows_; }
-    // The display was read as the last picture went out and nothing had come from it: the player
-    // did nothing the window could know of yet.
-    bool NothingWaiting() const { return x11_.IsOpen() && x11_.NothingWaiting(); }
+    // Nothing had come from the display when it was last read, as the last picture went out, or
+    // with look, now: the player did nothing the window could know of yet. False where the
+    // display cannot tell.
+    bool NothingWaiting(bool look) { return x11_.IsOpen() && x11_.NothingWaiting(look); }
     // The player always sees one pointer: the game's is drawn where the hand moves it, and
     // anywhere else (off the range, hidden by the game, the hand outside the window, the program
     // ended) the desktop's own pointer shows.

@@ -165,7 +165,10 @@ void X11Present::Send() {
     XFlush(display);  // which also reads what has come
 }
 
-bool X11Present::NothingWaiting() const { return XQLength(X(display_)) == 0; }
+bool X11Present::NothingWaiting(bool look) {
+    Display* display = X(display_);
+    return (look ? XEventsQueued(display, QueuedAfterFlush) : XQLength(display)) == 0;
+}
 
 bool X11Present::Wait(int timeoutMs) {
     Display* display = X(display_);

@@ -42,9 +42,10 @@ public:
     // Waits up to timeoutMs (-1: for as long as it takes) for the server to send something;
     // true when it did or a signal came.
     bool Wait(int timeoutMs);
-    // Nothing had come from the server (the player's input, the desktop's news) when the last
-    // picture went out: sending reads the connection too.
-    bool NothingWaiting() const;
+    // Nothing had come from the server (the player's input, the desktop's news) when it was last
+    // read: sending a picture reads the connection too. With look, it is read (and what waits to
+    // go out is sent) first.
+    bool NothingWaiting(bool look);
 
 private:
     // A part placed: where it lies in the ring and in the window.
