@@ -23,7 +23,7 @@ namespace {
 
 Display* X(void* display) { return static_cast<Display*>(display); }
 
-// The ring holds a picture of the whole window and half as much again.
+// The ring holds a picture of the whole window and half as much again, and never less than this.
 constexpr size_t kLeastRing = size_t{1} << 20;
 
 size_t Bytes(const SDL_Rect& r) { return static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * sizeof(uint32_t); }

@@ -4,10 +4,10 @@
 // waits for the server to take it.
 //
 // The pieces follow one another round a ring of a whole window's pictures and half as much again,
-// so a piece is written again only long after it was sent. The server says it took a part only now and then (a completion
-// event asked for once a quarter of the ring has gone out), which tells of every part sent before
-// it too; only a piece whose part the server has still not taken by the time the ring comes round
-// to it is waited for.
+// so a piece is written again only long after it was sent. The server says it took a part only
+// now and then (a completion event asked for once a quarter of the ring has gone out), which tells
+// of every part sent before it too; only a piece whose part the server has still not taken by the
+// time the ring comes round to it is waited for.
 #pragma once
 
 #include <SDL2/SDL.h>
