@@ -33,12 +33,7 @@ after=$(cpu_ticks)
 
 # A window made smaller is painted afresh at its new size, as the runner shows a window that size.
 xdotool windowsize "$WID" 640 480
-for _ in $(seq 50); do
-    sleep 0.1
-    import -window "$WID" "$WORK/window/options-640.png" 2>/dev/null || continue
-    diff=$(differing_pixels "$WORK/window/options-640.png" "$WORK/runner/options-640.png")
-    [ "$diff" = 0 ] && break
-done
+diff=$(window_comes_to "$WORK/runner/options-640.png" "$WORK/window/options-640.png")
 [ "$diff" = 0 ] || fail "the window at 640 x 480 differs from the runner's picture of it in $diff pixels"
 
 mark=$(log_lines)
@@ -55,12 +50,7 @@ xdotool mousemove 0 0
 wait_idle "$mark"
 import -window "$WID" "$WORK/window/moved.png" || fail "cannot capture the window"
 xdotool windowunmap --sync "$WID" windowmap --sync "$WID"
-for _ in $(seq 50); do
-    sleep 0.1
-    import -window "$WID" "$WORK/window/repainted.png" 2>/dev/null || continue
-    diff=$(differing_pixels "$WORK/window/moved.png" "$WORK/window/repainted.png")
-    [ "$diff" = 0 ] && break
-done
+diff=$(window_comes_to "$WORK/window/moved.png" "$WORK/window/repainted.png")
 [ "$diff" = 0 ] || fail "the moves drawn part by part differ from the window painted afresh in $diff pixels"
 # The keys go where the hand is.
 xdotool mousemove --window "$WID" 10 10

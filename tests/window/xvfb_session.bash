@@ -137,3 +137,16 @@ window_picture() {
 differing_pixels() {
     compare -metric AE "$1" "$2" null: 2>&1 || true
 }
+
+# Captures the window into $2 until it shows picture $1, for at most 5 s (a window being painted
+# afresh); prints the pixels that still differ, 0 when it came to show it.
+window_comes_to() {
+    local diff=""
+    for _ in $(seq 50); do
+        sleep 0.1
+        import -window "$WID" "$2" 2>/dev/null || continue
+        diff=$(differing_pixels "$1" "$2")
+        [ "$diff" = 0 ] && break
+    done
+    echo "${diff:-no capture}"
+}
