@@ -44,6 +44,12 @@ public:
     // keyboard poll found the buffer empty (the game is idle), false inside a timed wait.
     virtual void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) = 0;
 
+    // The game drops the keys typed so far (Console::FlushKeys). A host that lets the game run
+    // ahead of the real clock (the window hands the display pictures to show a little later)
+    // first waits until what the game has drawn is on the screen, and hands the console every
+    // input that came by then: the keys dropped are those typed before the player saw it.
+    virtual void CatchUp(Console&) {}
+
     // The clock of the day in whole hundredths of a second since midnight (0 to
     // kHundredthsPerDay - 1) at emulated moment nowUs. Whole numbers, so that every hundredth reaches
     // the random seed as itself: a real built from seconds + hundredths / 100 can read one low.

@@ -23,6 +23,7 @@ std::string Console::PollKey() {
 
 void Console::FlushKeys() {
     Charge(cost::kKeyPollUs);
+    host_.CatchUp(*this);
     keys_.clear();
 }
 

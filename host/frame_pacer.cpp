@@ -7,16 +7,22 @@
 FramePacer::FramePacer(Display& display, int64_t frameUs) : display_(display), frameUs_(frameUs) {}
 
 void FramePacer::ShowAt(int64_t emulatedUs) {
+    const int64_t now = display_.RealUs();
     if (free_) {
         free_ = false;
         anchorEmulatedUs_ = emulatedUs;
-        anchorRealUs_ = display_.RealUs();
+        // At once; but a picture handed over ahead that has yet to show keeps its frame.
+        anchorRealUs_ = lastMomentUs_ > now ? lastMomentUs_ + frameUs_ : now;
     } else {
-        const int64_t lag = display_.RealUs() - RealMomentOf(emulatedUs);
+        const int64_t lag = now - RealMomentOf(emulatedUs);
         if (lag > kMaxCatchUpUs) anchorRealUs_ += lag - kMaxCatchUpUs;
-        if (lag < 0) display_.WaitUntil(RealMomentOf(emulatedUs), false);
     }
-    display_.Show();
+    // Further ahead than the display takes pictures, this one waits for its own moment, and the
+    // next few are handed over with it.
+    const int64_t moment = RealMomentOf(emulatedUs);
+    if (moment - now > display_.LeadUs()) display_.WaitUntil(moment, false);
+    lastMomentUs_ = std::max(moment, now);
+    display_.Show(lastMomentUs_);
     lastShownUs_ = emulatedUs;
     nextLookUs_ = emulatedUs + frameUs_;
     shownSincePoll_ = true;
@@ -50,4 +56,8 @@ void FramePacer::Rested(int64_t nowUs) {
     free_ = true;
     nextLookUs_ = nowUs;
     shownSincePoll_ = false;
+}
+
+void FramePacer::CatchUp() {
+    if (lastMomentUs_ > display_.RealUs()) display_.WaitUntil(lastMomentUs_, false);
 }

@@ -7,6 +7,10 @@
 // first visible change after the game rested for the player, or after the program started, is
 // shown at once; the ones after it keep their emulated spacing from it, one picture per frame of
 // emulated time at most. Emulated time itself follows the console's cost table alone.
+//
+// A display that can hold a picture back until its moment (an X server told to wait on its own
+// clock) is handed the pictures of the next few frames at once, and the game runs on meanwhile:
+// one wake-up for several frames of a slide instead of one for each.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +29,11 @@ public:
         // Whether what the player would see now differs from the picture last shown. Called at
         // most once per frame of emulated time while the game runs, and when it waits.
         virtual bool HasNewPicture() = 0;
-        // Shows the new picture.
-        virtual void Show() = 0;
+        // Shows the new picture at real moment realUs: at once when that is now or past, else
+        // held back by the display itself until then, never more than LeadUs() ahead.
+        virtual void Show(int64_t realUs) = 0;
+        // How far ahead of its moment the display takes a picture; 0: only at its moment.
+        virtual int64_t LeadUs() { return 0; }
     };
 
     // One picture per frame of emulated time at most; a 60 Hz display shows each of them.
@@ -53,6 +60,10 @@ public:
     // change is shown at once.
     void Rested(int64_t nowUs);
 
+    // Waits until every picture handed over ahead has shown: what the game has drawn so far is on
+    // the screen.
+    void CatchUp();
+
     // After a stall (the machine busy, the process stopped) the game catches up on at most this
     // much real time, running flat out; the rest of the stall is forgotten.
     static constexpr int64_t kMaxCatchUpUs = 50'000;
@@ -72,6 +83,7 @@ private:
     int64_t anchorEmulatedUs_ = 0;
     int64_t anchorRealUs_ = 0;
     int64_t lastShownUs_ = 0;  // emulated
+    int64_t lastMomentUs_ = 0;  // real: when the last picture handed over shows
     int64_t nextLookUs_ = 0;   // emulated
     bool shownSincePoll_ = false;
 };

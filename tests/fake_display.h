@@ -1,5 +1,7 @@
 // A display on a clock of its own for the pacing tests: real time moves only when the pacer waits,
-// input comes at moments the test chooses, and every picture shown is kept with its moments.
+// input comes at moments the test chooses, and every picture shown is kept with its moments. With
+// a lead it takes pictures that far ahead of their moments, as a display that holds them back
+// itself.
 #pragma once
 
 #include <algorithm>
@@ -11,12 +13,14 @@
 
 struct FakeDisplay : FramePacer::Display {
     struct Shown {
-        int64_t realUs;
+        int64_t realUs;      // when it shows
+        int64_t handedUs;    // when the pacer handed it over
         int64_t emulatedUs;  // as the test's emulated clock stood
         int waitsBefore;     // how often the pacer had waited by then
     };
 
     int64_t realUs = 0;
+    int64_t lead = 0;
     int waits = 0;
     std::vector<int64_t> inputAtUs;  // real moments at which input comes, earliest first
     std::function<bool()> newPicture = [] { return false; };
@@ -36,8 +40,9 @@ struct FakeDisplay : FramePacer::Display {
         return false;
     }
     bool HasNewPicture() override { return newPicture(); }
-    void Show() override {
-        shown.push_back({realUs, emulatedNow(), waits});
+    void Show(int64_t atUs) override {
+        shown.push_back({std::max(atUs, realUs), realUs, emulatedNow(), waits});
         onShow();
     }
+    int64_t LeadUs() override { return lead; }
 };

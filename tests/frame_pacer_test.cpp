@@ -161,4 +161,45 @@ TEST(FramePacer, AStallIsCaughtUpOnForAtMostItsBound) {
     EXPECT_EQ(gaps.back(), kFrame) << "then back in step";
 }
 
+// A display that holds pictures back until their moments is handed a slide's pictures three at
+// a time: the game sleeps before every third, and each still shows one frame after the last.
+TEST(FramePacer, ADisplayThatHoldsPicturesBackIsHandedTheNextTwoFramesWithTheOneDue) {
+    PacerRig rig;
+    rig.display.lead = 2 * kFrame;
+    rig.Operation(10, true);
+    rig.display.realUs = 5'000'000;
+    rig.pacer.Rested(rig.emulatedUs);
+    const int64_t keyUs = rig.display.realUs;
+    const int waitsBefore = rig.display.waits;
+    rig.Operation(kFrame, false);
+    for (int i = 2; i <= 13; ++i) rig.Operation(kFrame, true);
+    ASSERT_EQ(rig.display.shown.size(), 13u);
+    EXPECT_EQ(rig.display.shown[1].realUs, keyUs) << "the first moved block shows at once";
+    for (size_t i = 1; i < rig.display.shown.size(); ++i) {
+        const FakeDisplay::Shown& p = rig.display.shown[i];
+        if (i > 1) {
+            EXPECT_EQ(p.realUs - rig.display.shown[i - 1].realUs, kFrame) << i;
+        }
+        EXPECT_LE(p.realUs - p.handedUs, 2 * kFrame) << "handed over no further ahead than the lead: " << i;
+        EXPECT_EQ(p.handedUs == p.realUs, (i - 1) % 3 == 0) << "picture " << i;
+    }
+    EXPECT_EQ(rig.display.waits - waitsBefore, 3) << "woken for pictures 4, 7 and 10 of the slide's 12";
+}
+
+TEST(FramePacer, AfterARestAPictureStillHeldBackKeepsItsFrame) {
+    PacerRig rig;
+    rig.display.lead = 2 * kFrame;
+    rig.Operation(10, true);
+    rig.Operation(kFrame, true);
+    rig.Operation(kFrame, true);  // both handed over ahead: they show at one and two frames
+    EXPECT_EQ(rig.display.realUs, 0);
+    // The player answers at once, while the last of them has still to show.
+    rig.pacer.Rested(rig.emulatedUs);
+    rig.Operation(kFrame, true);
+    ASSERT_EQ(rig.display.shown.size(), 4u);
+    EXPECT_EQ(rig.display.shown[3].realUs, 3 * kFrame) << "one frame after the picture before it";
+    rig.pacer.CatchUp();
+    EXPECT_EQ(rig.display.realUs, 3 * kFrame) << "caught up with the screen";
+}
+
 }  // namespace

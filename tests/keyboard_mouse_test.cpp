@@ -71,6 +71,23 @@ TEST(KeyBufferTest, FlushDropsEverythingWaitingAndOnlyThat) {
     EXPECT_EQ(rig.console.PollKey(), "y");
 }
 
+// A window that let the game run ahead hands over, before a flush, the keys typed while the
+// screen had still to show what the game drew: they are dropped too.
+struct CatchingUpHost : HeadlessHost {
+    using HeadlessHost::HeadlessHost;
+    void CatchUp(Console& console) override { console.KeyPress({true, 'q', 16}); }
+};
+
+TEST(KeyBufferTest, FlushDropsTheKeysTheHostCatchesUpOn) {
+    ScratchDirectory scratch;
+    HeadlessHost::Options options;
+    options.directory = scratch.Path().string();
+    CatchingUpHost host(options);
+    Console console(host, {});
+    console.FlushKeys();
+    EXPECT_EQ(console.KeysWaiting(), 0u);
+}
+
 TEST(UpperCaseTest, OnlyLettersAToZChange) {
     const struct {
         std::string in, out;

@@ -33,6 +33,11 @@ constexpr int64_t kShortWaitUs = 1'000;
 // sent nothing: Ctrl+C in the terminal comes that way.
 constexpr int64_t kMostUnpumpedUs = 50'000;
 
+// On X the server itself holds each picture back until its moment, and the game hands over those
+// of the next two frames with the one due now: a slide of 13 pictures wakes the game 5 times, not
+// 13. What the player does meanwhile shows behind them, at most this late.
+constexpr int64_t kLeadUs = 2 * Host::kFrameUs;
+
 }  // namespace
 
 struct SdlHost::Impl : FramePacer::Display {
@@ -61,7 +66,8 @@ struct SdlHost::Impl : FramePacer::Display {
             .count();
     }
     bool HasNewPicture() override { return screen.HasNewPicture(*console); }
-    void Show() override { screen.Show(*console); }
+    void Show(int64_t realUs) override { screen.Show(*console, realUs - RealUs()); }
+    int64_t LeadUs() override { return screen.HoldsBack() ? kLeadUs : 0; }
 
     // Waits in the event queue until real moment targetUs, handing events to the console as they
     // come; with untilInput, returns at the first input. True when input came. One wake-up when
@@ -194,6 +200,8 @@ void SdlHost::HoldLastScreen(Console& console) {
     h.screen.EndProgram();
     h.screen.HasNewPicture(console);
     h.screen.Show(console);
+    // What came before the last screen showed counts for nothing.
+    h.pacer.CatchUp();
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     if (h.frameLog) std::fprintf(stderr, "end %lld\n", static_cast<long long>(WallClockUs()));
@@ -225,6 +233,15 @@ void SdlHost::Advance(Console& console) {
     if (!h.pacer.Advance(console.NowUs())) return;
     h.TakeInput(h.screen.Shows() != shows);
     h.RepaintIfDue();
+    h.MaybeClose(console);
+}
+
+void SdlHost::CatchUp(Console& console) {
+    Impl& h = *impl_;
+    if (!h.screen.IsOpen()) return;
+    h.console = &console;
+    h.pacer.CatchUp();
+    h.TakeInput(false);
     h.MaybeClose(console);
 }
 

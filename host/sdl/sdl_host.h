@@ -31,6 +31,7 @@ public:
     // Host
     void Advance(Console& console) override;
     void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) override;
+    void CatchUp(Console& console) override;
     int32_t TimeOfDayHundredths(int64_t nowUs) override;
     HostFiles& Files() override;
 

@@ -167,7 +167,7 @@ bool WindowScreen::HasNewPicture(Console& console) {
     return !pending_.empty();
 }
 
-void WindowScreen::Show(const Console& console) {
+void WindowScreen::Show(const Console& console, int64_t inUs) {
     if (picture_.width == 0) return;
     // The log counts the pictures the player sees change, not a window painted again.
     const bool news = !pending_.empty();
@@ -177,11 +177,14 @@ void WindowScreen::Show(const Console& console) {
         if (!part.Empty()) CopyPart(picture_, frame_, part);
     }
     if (pointer_) DrawPointer(frame_, console.GetScreen(), pointerX_, pointerY_);
-    if (!(x11_.IsOpen() && ShowOnX())) ShowOnSurface();
+    if (!(x11_.IsOpen() && ShowOnX(inUs))) ShowOnSurface(), inUs = 0;
     pending_.clear();
     mustRedraw_ = false;
     ++shows_;
-    if (frameLog_ && news) LogFrameEvent("frame", console.NowUs(), static_cast<long long>(console.GetScreen().version));
+    if (frameLog_ && news) {
+        LogFrameEvent("frame", console.NowUs(), static_cast<long long>(console.GetScreen().version),
+                      std::max<int64_t>(inUs, 0));
+    }
 }
 
 bool WindowScreen::WaitForEvent(int timeoutMs) {
@@ -189,7 +192,7 @@ bool WindowScreen::WaitForEvent(int timeoutMs) {
     return SDL_WaitEventTimeout(nullptr, timeoutMs) != 0;
 }
 
-bool WindowScreen::ShowOnX() {
+bool WindowScreen::ShowOnX(int64_t inUs) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (!x11_.Fit(w, h)) {
@@ -226,7 +229,7 @@ bool WindowScreen::ShowOnX() {
             scaler_.Draw(frame_, area, pixels_[i], r.w * static_cast<int>(sizeof(uint32_t)), pending_[i], r.x, r.y);
         }
     }
-    x11_.Send();
+    x11_.Send(inUs);
     return true;
 }
 

@@ -31,8 +31,11 @@ public:
     // something new (the picture, the pointer). A window to paint again is not new to the player.
     bool HasNewPicture(Console& console);
     // Shows what is new: only those parts are enlarged and sent to the display; everything when
-    // the window must be painted again.
-    void Show(const Console& console);
+    // the window must be painted again. With inUs, a display that HoldsBack() shows it that many
+    // microseconds from now, after what it holds already; others show it at once.
+    void Show(const Console& console, int64_t inUs = 0);
+    // The display holds pictures back until their moment itself.
+    bool HoldsBack() const { return x11_.IsOpen() && x11_.HoldsBack(); }
     // Waits up to timeoutMs (-1: for as long as it takes) for the desktop's next event; true when
     // one came, or may have. On X the wait is on the connection itself, as SDL's would be, but
     // without the message SDL sends itself through the server for every event that wakes it.
@@ -63,7 +66,7 @@ public:
 private:
     SDL_Surface* Canvas(SDL_Surface* surface);
     // Shows what is new through X's shared memory; false when that cannot be had.
-    bool ShowOnX();
+    bool ShowOnX(int64_t inUs);
     // Shows what is new through SDL's window surface.
     void ShowOnSurface();
     bool DrawnPointer(const Console& console) const;

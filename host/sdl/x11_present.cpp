@@ -5,12 +5,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/sync.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 struct X11Present::Shared {
     XShmSegmentInfo segment{};
@@ -27,6 +29,15 @@ Display* X(void* display) { return static_cast<Display*>(display); }
 constexpr size_t kLeastRing = size_t{1} << 20;
 
 size_t Bytes(const SDL_Rect& r) { return static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * sizeof(uint32_t); }
+
+// A picture due sooner than this is shown at once: the server's clock counts whole milliseconds.
+constexpr int64_t kLeastHoldUs = 500;
+
+int64_t MonotonicUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1'000;
+}
 
 }  // namespace
 
@@ -52,7 +63,50 @@ bool X11Present::Open(SDL_Window* window) {
         Close();
         return false;
     }
+    FindServerTime();
     return true;
+}
+
+void X11Present::FindServerTime() {
+    Display* display = X(display_);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XSyncQueryExtension(display, &eventBase, &errorBase) || !XSyncInitialize(display, &major, &minor)) return;
+    int count = 0;
+    XSyncSystemCounter* counters = XSyncListSystemCounters(display, &count);
+    XSyncCounter found = None;
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(counters[i].name, "SERVERTIME") == 0) found = counters[i].counter;
+    }
+    if (counters) XSyncFreeSystemCounterList(counters);
+    XSyncValue value;
+    const int64_t before = MonotonicUs();
+    if (found == None || !XSyncQueryCounter(display, found, &value)) return;
+    const int64_t after = MonotonicUs();
+    // The counter starts at the server's clock, in milliseconds, and counts on past 32 bits from
+    // there: a server that started after its clock's 32 bits wrapped reads less than ours by
+    // multiples of them, and any other difference means another clock.
+    const int64_t serverMs = (static_cast<int64_t>(XSyncValueHigh32(value)) << 32) | XSyncValueLow32(value);
+    const int64_t difference = serverMs - before / 1000;
+    const int64_t wraps = (difference + (int64_t{1} << 31)) >> 32;
+    const int64_t rest = difference - wraps * (int64_t{1} << 32);
+    if (rest < -1 || rest > (after - before) / 1000 + 1) return;
+    serverTime_ = found;
+    serverTimeOffsetMs_ = wraps * (int64_t{1} << 32);
+}
+
+void X11Present::HoldBack(int64_t inUs) {
+    const int64_t now = MonotonicUs();
+    // The server wakes when its clock has passed the millisecond asked for by as much of one as
+    // it had when it went to sleep, about now's: the millisecond nearest the moment less that.
+    const int64_t ms = (now + inUs - now % 1000 + 500) / 1000 + serverTimeOffsetMs_;
+    XSyncWaitCondition condition{};
+    condition.trigger.counter = serverTime_;
+    condition.trigger.value_type = XSyncAbsolute;
+    XSyncIntsToValue(&condition.trigger.wait_value, static_cast<unsigned>(ms & 0xFFFFFFFF), static_cast<int>(ms >> 32));
+    condition.trigger.test_type = XSyncPositiveComparison;
+    // No event when the moment comes: nobody waits for it.
+    XSyncIntsToValue(&condition.event_threshold, 0xFFFFFFFFu, 0x7FFFFFFF);
+    XSyncAwait(X(display_), &condition, 1);
 }
 
 bool X11Present::Make(size_t bytes) {
@@ -97,6 +151,7 @@ void X11Present::Close() {
     delete shared_;
     shared_ = nullptr;
     display_ = nullptr;
+    serverTime_ = 0;
 }
 
 bool X11Present::Fit(int width, int height) {
@@ -143,10 +198,11 @@ bool X11Present::Place(const SDL_Rect* parts, int count, uint8_t** pixels) {
     return true;
 }
 
-void X11Present::Send() {
+void X11Present::Send(int64_t inUs) {
     if (placed_.empty()) return;
     Display* display = X(display_);
     Shared& s = *shared_;
+    if (serverTime_ != 0 && inUs >= kLeastHoldUs) HoldBack(inUs);
     size_t bytes = 0;
     for (const Part& p : placed_) bytes += p.end - p.begin;
     const bool ask = ring_.AskWith(bytes);

@@ -8,6 +8,11 @@
 // now and then (a completion event asked for once a quarter of the ring has gone out), which tells
 // of every part sent before it too; only a piece whose part the server has still not taken by the
 // time the ring comes round to it is waited for.
+//
+// A picture of a moment to come is sent at once all the same, behind a request that the server
+// wait for its own clock to reach that moment (the SYNC extension's SERVERTIME counter, in
+// milliseconds of the same monotonic clock as ours). The server holds back everything sent after
+// it too, in order, so the game may hand over the next frames of a slide and sleep.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -37,8 +42,11 @@ public:
     // in 0xRRGGBB words, its rows parts[i].w words apart. False when a part is not within the
     // window or all of them together are more than the whole window.
     bool Place(const SDL_Rect* parts, int count, uint8_t** pixels);
-    // Sends the parts placed since the last send; returns at once.
-    void Send();
+    // Sends the parts placed since the last send, for the server to show inUs microseconds from
+    // now (at once when 0 or less, or when it cannot hold them back); returns at once.
+    void Send(int64_t inUs = 0);
+    // The server holds pictures back until their moment: its clock is known to be ours.
+    bool HoldsBack() const { return serverTime_ != 0; }
     // Waits up to timeoutMs (-1: for as long as it takes) for the server to send something;
     // true when it did or a signal came.
     bool Wait(int timeoutMs);
@@ -55,6 +63,10 @@ private:
     };
     bool Make(size_t bytes);
     void Free();
+    // Finds the server's clock and whether it reads as ours.
+    void FindServerTime();
+    // Asks the server to take nothing more of ours before its clock reaches inUs from now.
+    void HoldBack(int64_t inUs);
     // Waits, when it must, for the server to take what was sent from [begin, end).
     void Clear(size_t begin, size_t end);
 
@@ -62,6 +74,8 @@ private:
     Shared* shared_ = nullptr;
     void* display_ = nullptr;  // the X connection, SDL's own
     unsigned long window_ = 0;
+    unsigned long serverTime_ = 0;  // the SERVERTIME counter, when its milliseconds are ours
+    int64_t serverTimeOffsetMs_ = 0;  // what the server's clock reads more than ours
     int width_ = 0, height_ = 0;
     PictureRing ring_;
     std::vector<Part> placed_;  // parts of the picture to send

@@ -72,7 +72,7 @@ struct WebHost::Impl : FramePacer::Display {
     int64_t RealUs() override { return static_cast<int64_t>(qm_page_now_us()); }
     bool WaitUntil(int64_t realUs, bool untilInput) override { return Wait(*console, realUs, untilInput); }
     bool HasNewPicture() override { return VisibleChange(*console); }
-    void Show() override { Present(*console); }
+    void Show(int64_t) override { Present(*console); }
 
     // ---- presentation ----
 
