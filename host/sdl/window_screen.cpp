@@ -177,7 +177,10 @@ void WindowScreen::Show(const Console& console, int64_t inUs) {
         if (!part.Empty()) CopyPart(picture_, frame_, part);
     }
     if (pointer_) DrawPointer(frame_, console.GetScreen(), pointerX_, pointerY_);
-    if (!(x11_.IsOpen() && ShowOnX(inUs))) ShowOnSurface(), inUs = 0;
+    if (!(x11_.IsOpen() && ShowOnX(inUs))) {
+        ShowOnSurface();
+        inUs = 0;  // SDL's way shows it at once
+    }
     pending_.clear();
     mustRedraw_ = false;
     ++shows_;
