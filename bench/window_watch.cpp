@@ -57,6 +57,11 @@ double NowMs() {
 // One window's pixels, grabbed again and again.
 class Grabber {
 public:
+    Grabber() = default;
+    Grabber(const Grabber&) = delete;
+    Grabber& operator=(const Grabber&) = delete;
+    ~Grabber() { Detach(); }
+
     bool Attach(Window w) {
         XWindowAttributes a;
         xError = false;
