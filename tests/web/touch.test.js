@@ -123,34 +123,6 @@ test('tapping 3 five times and Enter starts the runner\'s 3 x 3 game; A saves it
     await assertStill('after the reload');
   });
 
-test('double taps, a pinch, a long press and swipes over the picture neither zoom, scroll nor select', async () => {
-  const session = await page.createCDPSession();
-  const screen = await canvasBox();
-  const at = (fx, fy, id = 0) => ({ x: screen.x + fx * screen.width, y: screen.y + fy * screen.height, id });
-  const touch = (type, points) => session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  for (const target of [[0.5, 0.5], [0.1, 0.9]]) {
-    for (let i = 0; i < 2; i++) {
-      await touch('touchStart', [at(...target)]);
-      await touch('touchEnd', []);
-    }
-  }
-  // Two fingers apart, then one swiping up the page, then a finger held still for a second.
-  await touch('touchStart', [at(0.45, 0.5, 1), at(0.55, 0.5, 2)]);
-  for (let step = 1; step <= 5; step++) await touch('touchMove', [at(0.45 - step * 0.08, 0.5, 1), at(0.55 + step * 0.08, 0.5, 2)]);
-  await touch('touchEnd', []);
-  await touch('touchStart', [at(0.5, 0.9)]);
-  for (let step = 1; step <= 5; step++) await touch('touchMove', [at(0.5, 0.9 - step * 0.15)]);
-  await touch('touchEnd', []);
-  const text = (await keys()).find((k) => k.name === 'Enter');
-  await session.send('Input.dispatchTouchEvent', { type: 'touchStart',
-    touchPoints: [{ x: text.x + 5, y: text.y + 5 }] });
-  await new Promise((r) => setTimeout(r, 1000));
-  await touch('touchEnd', []);
-  await new Promise((r) => setTimeout(r, 500));
-  await assertStill('after the gestures');
-  await session.detach();
-});
-
 test('a touch the browser cancels lets go of the button: one block moves, as for a click', async () => {
   // At this time the blank starts at the left end of the bottom row; a finger held at the right
   // end walks it there block by block. A press let go of at once is a click beside the blank,
@@ -182,13 +154,41 @@ shot held.png
   const at = await rig.pointAt(page, target.x, target.y);
   // Both sent at once, so the cancel comes well before the first block has finished its slide.
   await Promise.all([
-    session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] }),
+    session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...at, id: 9 }] }),
     session.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] }),
   ]);
   await rig.waitForPicture(page, clicked, 'one block moved by the cancelled touch');
   // and no more after it
   await new Promise((r) => setTimeout(r, 1000));
   await rig.waitForPicture(page, clicked, 'still one block moved, a second later', 100);
+  await session.detach();
+});
+
+test('double taps, a pinch, a long press and swipes over the picture neither zoom, scroll nor select', async () => {
+  const session = await page.createCDPSession();
+  const screen = await canvasBox();
+  const at = (fx, fy, id = 0) => ({ x: screen.x + fx * screen.width, y: screen.y + fy * screen.height, id });
+  const touch = (type, points) => session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  for (const target of [[0.5, 0.5], [0.1, 0.9]]) {
+    for (let i = 0; i < 2; i++) {
+      await touch('touchStart', [at(...target)]);
+      await touch('touchEnd', []);
+    }
+  }
+  // Two fingers apart, then one swiping up the page, then a finger held still for a second.
+  await touch('touchStart', [at(0.45, 0.5, 1), at(0.55, 0.5, 2)]);
+  for (let step = 1; step <= 5; step++) await touch('touchMove', [at(0.45 - step * 0.08, 0.5, 1), at(0.55 + step * 0.08, 0.5, 2)]);
+  await touch('touchEnd', []);
+  await touch('touchStart', [at(0.5, 0.9)]);
+  for (let step = 1; step <= 5; step++) await touch('touchMove', [at(0.5, 0.9 - step * 0.15)]);
+  await touch('touchEnd', []);
+  const text = (await keys()).find((k) => k.name === 'Enter');
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart',
+    touchPoints: [{ x: text.x + 5, y: text.y + 5 }] });
+  await new Promise((r) => setTimeout(r, 1000));
+  await touch('touchEnd', []);
+  await new Promise((r) => setTimeout(r, 500));
+  await assertStill('after the gestures');
   await session.detach();
 });
 
