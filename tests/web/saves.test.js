@@ -284,3 +284,22 @@ test('two tabs saving slot A at once leave one whole game, and each says "saved!
   assert.ok(stored.equals(savedFile) || stored.equals(laterFile), 'slot A holds one of the two games, whole');
   assert.deepEqual([...first.errors, ...second.errors], []);
 });
+
+test('with a Russian layout the key at A\'s position saves to slot A', async (t) => {
+  const { browser } = await rig.launch();
+  t.after(() => browser.close().catch(() => {}));
+  const { page, errors } = await openGame(browser);
+  await rig.pressAndSettle(page, 'Enter', 'o', 'ArrowLeft', 'ArrowRight');
+  await rig.waitForPicture(page, pictures.playing, 'the game before saving');
+  // The key event a Russian layout gives for the key a US keyboard has A on: ef.
+  const session = await page.createCDPSession();
+  const before = await rig.idleCount(page);
+  const ef = { code: 'KeyA', key: '\u0444', text: '\u0444', unmodifiedText: '\u0444', windowsVirtualKeyCode: 65 };
+  await session.send('Input.dispatchKeyEvent', { type: 'keyDown', ...ef });
+  await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...ef });
+  await rig.waitIdle(page, before);
+  await rig.waitForPicture(page, pictures.saved, 'the game after "Game {A} saved!"');
+  assert.deepEqual(Buffer.from((await storedFiles(page))['vemka$A.dat']), savedFile);
+  await session.detach();
+  assert.deepEqual(errors, []);
+});
