@@ -8,6 +8,9 @@ mergeInto(LibraryManager.library, {
     context: null,
     events: [],
     wake: null,      // set while the game waits: ends the wait at the next event
+    channel: null,   // the message channel that gives the browser its turn in a wait
+    turn: null,      // set while a wait waits for its turn: starts its timer
+    waitNumber: 0,
     // The pictures the game presented and the canvas has not shown yet, oldest first: each its
     // changed rectangle. One is painted per display frame, so that a picture that comes while the
     // last is still waiting for its frame is shown late rather than never.
@@ -150,14 +153,14 @@ mergeInto(LibraryManager.library, {
         wakeUp(1);
         return;
       }
+      var number = ++QmPage.waitNumber;
       var timer = null;
-      var channel = null;
       var done = function (result) {
         if (!QmPage.wake) return;
         QmPage.wake = null;
-        delete QmPage.canvas.dataset.idle;
+        QmPage.turn = null;
+        if (timeoutMs < 0) delete QmPage.canvas.dataset.idle;
         if (timer !== null) clearTimeout(timer);
-        if (channel) channel.port1.close();
         wakeUp(result);
       };
       QmPage.wake = done;
@@ -166,15 +169,20 @@ mergeInto(LibraryManager.library, {
         return;
       }
       // Started from a message rather than from the last timer, so a chain of waits is not held
-      // to the browser's 4 ms floor for nested timers.
-      channel = new MessageChannel();
-      channel.port1.onmessage = function () {
-        channel.port1.close();
-        channel = null;
+      // to the browser's 4 ms floor for nested timers. One channel serves every wait; a message
+      // for a wait an event has ended meanwhile finds another number and is dropped.
+      if (!QmPage.channel) {
+        QmPage.channel = new MessageChannel();
+        QmPage.channel.port1.onmessage = function (e) {
+          if (QmPage.turn && e.data === QmPage.waitNumber) QmPage.turn();
+        };
+      }
+      QmPage.turn = function () {
+        QmPage.turn = null;
         if (timeoutMs < 1) done(0);
         else timer = setTimeout(function () { done(0); }, timeoutMs);
       };
-      channel.port2.postMessage(0);
+      QmPage.channel.port2.postMessage(number);
     });
   },
 
