@@ -75,7 +75,7 @@ TEST(KeyBufferTest, FlushDropsEverythingWaitingAndOnlyThat) {
 // screen had still to show what the game drew: they are dropped too.
 struct CatchingUpHost : HeadlessHost {
     using HeadlessHost::HeadlessHost;
-    void CatchUp(Console& console) override { console.KeyPress({true, 'q', 16}); }
+    void CatchUp(HostConsole& console) override { console.KeyPress({true, 'q', 16}); }
 };
 
 TEST(KeyBufferTest, FlushDropsTheKeysTheHostCatchesUpOn) {
