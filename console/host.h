@@ -30,6 +30,8 @@ struct Screen;
 struct ScreenArea;
 
 inline constexpr int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+// The emulated clock counts microseconds.
+inline constexpr int64_t kSecondUs = 1'000'000;
 
 // The console as a host sees it: these calls, and no others.
 class HostConsole {
@@ -71,7 +73,7 @@ class Host {
 public:
     // The presentation period: a host shows the screen at most once per frame of emulated time, and
     // a keyboard poll that finds nothing lets the host sleep until the next frame.
-    static constexpr int64_t kFrameUs = 1'000'000 / 60;
+    static constexpr int64_t kFrameUs = kSecondUs / 60;
 
     virtual ~Host() = default;
 

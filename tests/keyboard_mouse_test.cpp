@@ -80,9 +80,7 @@ struct CatchingUpHost : HeadlessHost {
 
 TEST(KeyBufferTest, FlushDropsTheKeysTheHostCatchesUpOn) {
     ScratchDirectory scratch;
-    HeadlessHost::Options options;
-    options.directory = scratch.Path().string();
-    CatchingUpHost host(options);
+    CatchingUpHost host(HeadlessHost::Options{.directory = scratch.Path().string()});
     Console console(host, {});
     console.FlushKeys();
     EXPECT_EQ(console.KeysWaiting(), 0u);

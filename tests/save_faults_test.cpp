@@ -28,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int64_t kSecondUs = 1'000'000;
 constexpr int kOptionsRows = 19;
 
 const std::string kProblem = "Problem opening file.        ";
