@@ -1,7 +1,9 @@
 # Quadrimosaic: the two commands a player or a maintainer needs, and a few more.
+#   make            build the game in build/, nothing else (what make play builds, not started)
 #   make play      set up what the game needs, build it and start it in a window
 #   make test      set up what the tests need too, build everything and run every test
 #   make install   a release build of both programs, installed stripped under PREFIX
+#   make uninstall remove what make install put under PREFIX
 #   make package   a release build as a Debian package (.deb) in build-release/
 #   make play-web  the game in a web browser, served on this machine
 BUILD ?= build
@@ -9,25 +11,29 @@ RELEASE ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: play test build bootstrap web play-web test-sanitize fuzz soak screenshots release install package clean
+.PHONY: game play test build bootstrap web play-web test-sanitize fuzz soak screenshots release install \
+	uninstall package clean
 
 # Runs a build step with its chatter in LOG; shows the chatter only when the step fails.
 #   $(call quietly,LOG,COMMANDS)
 quietly = mkdir -p $(dir $(1)) && { $(2); } >$(1) 2>&1 || { cat $(1) >&2; echo "failed: see $(1)" >&2; exit 1; }
 
-bootstrap:
-	@scripts/bootstrap test
-
-# The game only: no test tool is installed or built.
-play:
+# The game only: no test tool is installed or built. The first target, so plain make builds it.
+game:
 	@scripts/bootstrap game
 	@echo "Building the game in $(BUILD)/ ..."
 	@$(call quietly,$(BUILD)/play.log,cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=OFF && \
 		cmake --build $(BUILD) -j $(JOBS) --target quadrimosaic)
+
+bootstrap:
+	@scripts/bootstrap test
+
+play: game
 	@$(BUILD)/quadrimosaic
 
+# The tests' builds stop at any warning: a warning is a fault to mend before it is merged.
 build: bootstrap
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=ON -DQM_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The game for web browsers: a static site in build-web/site/ that any web server can serve.
@@ -38,15 +44,14 @@ web:
 # The site served on this machine only, by Python's own web server.
 WEB_PORT ?= 8000
 play-web: web
-	@echo "Quadrimosaic is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	@python3 -m http.server --bind 127.0.0.1 --directory build-web/site $(WEB_PORT)
+	@scripts/serve-web build-web/site $(WEB_PORT)
 
 test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitize
 
 test-sanitize: bootstrap
-	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DQM_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
@@ -65,7 +70,7 @@ fuzz: bootstrap
 # under the sanitizers.
 SOAK_EVENTS ?= 1000000
 soak: bootstrap
-	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DQM_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-sanitize -j $(JOBS) --target qm_tests
 	@QM_SOAK_EVENTS=$(SOAK_EVENTS) build-sanitize/tests/qm_tests --gtest_filter='Soak.*'
 
@@ -88,6 +93,16 @@ release:
 
 install: release
 	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip
+
+# The files make install puts under PREFIX, found by installing into a scratch folder, are removed
+# from PREFIX, and the folders of the game's own that they leave empty. Saved games stay.
+uninstall: release
+	@rm -rf $(RELEASE)/uninstall && DESTDIR=$(CURDIR)/$(RELEASE)/uninstall \
+		cmake --install $(RELEASE) --prefix $(PREFIX) >/dev/null
+	@cd $(RELEASE)/uninstall/$(PREFIX) && find . ! -type d | while read -r f; do \
+		[ ! -e "$(PREFIX)/$$f" ] || rm -v "$(PREFIX)/$$f"; done
+	@rmdir --ignore-fail-on-non-empty $(PREFIX)/share/doc/quadrimosaic 2>/dev/null || true
+	@rm -rf $(RELEASE)/uninstall
 
 package: release
 	@$(call quietly,$(RELEASE)/package.log,cpack --config $(RELEASE)/CPackConfig.cmake -B $(RELEASE))
