@@ -2,7 +2,7 @@
 #   make            build the game in build/, nothing else (what make play builds, not started)
 #   make play      set up what the game needs, build it and start it in a window
 #   make test      set up what the tests need too, build everything and run every test
-#   make install   a release build of both programs, installed stripped under PREFIX
+#   make install   a release build of both programs, installed stripped under PREFIX (in GAMESDIR)
 #   make uninstall remove what make install put under PREFIX
 #   make package   a release build as a Debian package (.deb) in build-release/
 #   make play-web  the game in a web browser, served on this machine
@@ -10,6 +10,8 @@ BUILD ?= build
 RELEASE ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+# Where under PREFIX the programs go: games, as Debian keeps its games, or bin for a home install.
+GAMESDIR ?= games
 
 .PHONY: game play test build bootstrap web play-web test-sanitize fuzz soak screenshots release install \
 	uninstall package clean
@@ -89,7 +91,7 @@ screenshots: build web
 release:
 	@echo "Building the release in $(RELEASE)/ ..."
 	@$(call quietly,$(RELEASE)/release.log,cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release \
-		-DQM_TESTS=OFF -DQM_WERROR=OFF && cmake --build $(RELEASE) -j $(JOBS))
+		-DQM_TESTS=OFF -DQM_WERROR=OFF -DQM_INSTALL_GAMESDIR=$(GAMESDIR) && cmake --build $(RELEASE) -j $(JOBS))
 
 install: release
 	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip
