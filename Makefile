@@ -107,6 +107,7 @@ uninstall: release
 	@rm -rf $(RELEASE)/uninstall
 
 package: release
+	@rm -f $(RELEASE)/*.deb
 	@$(call quietly,$(RELEASE)/package.log,cpack --config $(RELEASE)/CPackConfig.cmake -B $(RELEASE))
 	@ls $(RELEASE)/*.deb
 

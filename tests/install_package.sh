@@ -80,6 +80,9 @@ grep -qiE 'error|fail' "$work/lintian.err" && fail "lintian did not run: $(cat "
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
     fail "appstreamcli: $(cat "$work/appstream.txt")"
 grep -qE '^[EWIP]: ' "$work/appstream.txt" && fail "appstreamcli: $(cat "$work/appstream.txt")"
+# The whole root as a software centre reads it: the metainfo beside its desktop entry.
+appstreamcli validate-tree --no-net --pedantic "$root" >"$work/appstream-tree.txt" 2>&1 &&
+    ! grep -qE '^[EWIP]: ' "$work/appstream-tree.txt" || fail "appstreamcli validate-tree: $(cat "$work/appstream-tree.txt")"
 desktop_file="$root/usr/share/applications/$id.desktop"
 desktop-file-validate "$desktop_file" || fail "desktop-file-validate: see above"
 grep -q "^Icon=$id\$" "$desktop_file" || fail "the desktop entry names another icon"
