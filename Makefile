@@ -93,14 +93,15 @@ release:
 	@$(call quietly,$(RELEASE)/release.log,cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release \
 		-DQM_TESTS=OFF -DQM_WERROR=OFF -DQM_INSTALL_GAMESDIR=$(GAMESDIR) && cmake --build $(RELEASE) -j $(JOBS))
 
+# The Debian package's own files (its changelog, its word to lintian) stay out of an install.
 install: release
-	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip
+	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip --component game
 
 # The files make install puts under PREFIX, found by installing into a scratch folder, are removed
 # from PREFIX, and the folders of the game's own that they leave empty. Saved games stay.
 uninstall: release
 	@rm -rf $(RELEASE)/uninstall && DESTDIR=$(CURDIR)/$(RELEASE)/uninstall \
-		cmake --install $(RELEASE) --prefix $(PREFIX) >/dev/null
+		cmake --install $(RELEASE) --prefix $(PREFIX) --component game >/dev/null
 	@cd $(RELEASE)/uninstall/$(PREFIX) && find . ! -type d | while read -r f; do \
 		[ ! -e "$(PREFIX)/$$f" ] || rm -v "$(PREFIX)/$$f"; done
 	@rmdir --ignore-fail-on-non-empty $(PREFIX)/share/doc/quadrimosaic 2>/dev/null || true

@@ -38,6 +38,9 @@ make -C "$work/src" install RELEASE=build PREFIX="$prefix" JOBS=4 >"$work/instal
 for program in quadrimosaic quadrimosaic-script; do
     [ -x "$prefix/games/$program" ] || fail "make install put no $program in PREFIX/games"
 done
+for file in share/doc/quadrimosaic/changelog.Debian.gz share/lintian/overrides/quadrimosaic; do
+    [ -e "$prefix/$file" ] && fail "make install put the Debian package's own $file in PREFIX"
+done
 make -C "$work/src" uninstall RELEASE=build PREFIX="$prefix" JOBS=4 >"$work/uninstall.log" 2>&1 ||
     fail "make uninstall failed: $(tail -20 "$work/uninstall.log")"
 left=$(find "$prefix" ! -type d)
