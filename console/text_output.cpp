@@ -54,6 +54,7 @@ void Console::SetTextWidth(int width) {
     screen_.cells.fill(TextCell{});
     cursorRow_ = 1;
     cursorColumn_ = 1;
+    ForgetUnseenText();
     ChangedEverywhere();
 }
 
@@ -66,6 +67,7 @@ void Console::ClearScreen() {
     }
     cursorRow_ = 1;
     cursorColumn_ = 1;
+    ForgetUnseenText();
     ChangedEverywhere();
 }
 
@@ -161,9 +163,38 @@ void Console::WriteChar(uint8_t code) {
     ++cursorColumn_;
 }
 
+bool Console::CellShows(int row, int column, uint8_t code, uint8_t ink) const {
+    if (screen_.mode == kTextMode) {
+        const TextCell& cell = screen_.cells[(row - 1) * Screen::kMaxColumns + (column - 1)];
+        return cell.code == code && cell.attr == ink;
+    }
+    const int left = kCellPx * (column - 1);
+    const int top = kCellPx * (row - 1);
+    for (int y = 0; y < kCellPx; ++y) {
+        const uint8_t bits = GlyphRow(code, y);
+        for (int x = 0; x < kCellPx; ++x) {
+            const bool on = (bits & (0x80 >> x)) != 0;
+            if (screen_.pixels[(top + y) * Screen::kWidthPx + left + x] != (on ? ink : 0)) return false;
+        }
+    }
+    return true;
+}
+
 void Console::PaintCell(int row, int column, uint8_t code) {
     // Text is written in the mode's foreground colour on black: light grey in mode 0.
     const auto ink = static_cast<uint8_t>(ForegroundColour());
+    // The same character again changes nothing the player could see (the shuffle's countdown
+    // rewrites its text ten times a number).
+    if (CellShows(row, column, code, ink)) return;
+    // A message replaced before it was on screen ("Loading game B" by "Problem opening file.") is
+    // shown first, for a frame.
+    bool& unseen = unseenText_[(row - 1) * Screen::kMaxColumns + (column - 1)];
+    if (unseen) {
+        host_.TextReplaced(*this);
+        ForgetUnseenText();
+    }
+    unseen = true;
+    anyUnseenText_ = true;
     if (screen_.mode == kTextMode) {
         screen_.cells[(row - 1) * Screen::kMaxColumns + (column - 1)] = TextCell{code, ink};
     } else {
@@ -207,5 +238,6 @@ void Console::ScrollUp() {
         std::fill(pixels.begin() + (kScrollRows - 1) * kRowPx, pixels.begin() + kScrollRows * kRowPx,
                   uint8_t{0});
     }
+    ForgetUnseenText();
     ChangedEverywhere();
 }
