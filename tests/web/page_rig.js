@@ -154,31 +154,15 @@ export function differingPixels(a, b) {
   return n;
 }
 
-// Whether a and b differ at most where one of them shows the mouse driver's arrow: every differing
-// pixel within one box the size of the arrow (8 x 16 pixels of a 320-pixel-wide picture).
-export function sameButPointer(a, b) {
-  if (a.width !== b.width || a.height !== b.height) return false;
-  let x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
-  for (let i = 0; i < a.rgb.length; i++) {
-    if (a.rgb[i] === b.rgb[i]) continue;
-    const x = i % a.width, y = Math.floor(i / a.width);
-    x0 = Math.min(x0, x); x1 = Math.max(x1, x);
-    y0 = Math.min(y0, y); y1 = Math.max(y1, y);
-  }
-  return x1 < 0 || (x1 - x0 < 8 * (a.width / 320) && y1 - y0 < 16);
-}
-
-// Waits until the canvas shows exactly the picture expected (with pointerAside, apart from the
-// drawn arrow, which one host may show where the other has not yet); the last difference in the
-// error.
-export async function waitForPicture(page, expected, what, timeoutMs = 15000, { pointerAside = false } = {}) {
+// Waits until the canvas shows exactly the picture expected; the last difference in the error.
+export async function waitForPicture(page, expected, what, timeoutMs = 15000) {
   const end = Date.now() + timeoutMs;
   let differing = Infinity;
   let shown = null;
   while (Date.now() < end) {
     shown = await canvasPicture(page);
     differing = differingPixels(shown, expected);
-    if (differing === 0 || (pointerAside && sameButPointer(shown, expected))) return shown;
+    if (differing === 0) return shown;
     await new Promise((r) => setTimeout(r, 50));
   }
   throw new Error(`${what}: the canvas (${shown?.width} x ${shown?.height}) still differs from the runner's ` +

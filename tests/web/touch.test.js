@@ -112,14 +112,13 @@ test('tapping 3 five times and Enter starts the runner\'s 3 x 3 game; A saves it
     await tap('Enter');
     await rig.waitForPicture(page, picture('game'), 'the 3 x 3 game');
     await tap('A');
-    // The drawn arrow aside: the browser shows it again after the message sooner than the runner.
-    await rig.waitForPicture(page, picture('saved'), 'the game after "Game {A} saved!"', 15000, { pointerAside: true });
+    await rig.waitForPicture(page, picture('saved'), 'the game after "Game {A} saved!"');
     await assertStill('after the taps');
 
     await page.reload();
     await rig.waitIdle(page);
     await tap('A');
-    await rig.waitForPicture(page, picture('loaded'), 'slot A loaded after the reload', 15000, { pointerAside: true });
+    await rig.waitForPicture(page, picture('loaded'), 'slot A loaded after the reload');
     await assertStill('after the reload');
   });
 
