@@ -119,7 +119,8 @@ try {
       await new Promise((r) => setTimeout(r, 300));
       const spent = (await page.metrics()).TaskDuration - before;
       arrow = arrow === 'ArrowLeft' ? 'ArrowRight' : 'ArrowLeft';
-      const { at, xs } = await page.evaluate((n) => ({ at: window.qmPaints.slice(n), xs: window.qmRects.slice(n) }), mark);
+      const { at, xs } = await page.evaluate((n) => ({ at: window.qmPaints.slice(n), xs: window.qmRects.slice(n) }),
+        mark);
       const board = at.filter((_, i) => xs[i] < 256);
       if (!board.length) continue;
       made++;

@@ -251,7 +251,8 @@ test('the site\'s data cleared while playing: the deleted game is gone, and the 
   const { page, errors } = await openGame(browser);
   const clear = async () => {
     const session = await page.createCDPSession();
-    await session.send('Storage.clearDataForOrigin', { origin: server.url.replace(/\/$/, ''), storageTypes: 'indexeddb' });
+    const origin = server.url.replace(/\/$/, '');
+    await session.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
     await session.detach();
   };
   await clear();

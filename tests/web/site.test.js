@@ -97,9 +97,11 @@ test('a new version of the site shows at the next load, whole', async () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     // The new version: another page and another service worker version, as a new build makes.
     const pageFile = path.join(folder, 'index.html');
-    fs.writeFileSync(pageFile, fs.readFileSync(pageFile, 'utf8').replace('<title>', '<meta name="qm-version" content="2">\n<title>'));
+    fs.writeFileSync(pageFile, fs.readFileSync(pageFile, 'utf8')
+      .replace('<title>', '<meta name="qm-version" content="2">\n<title>'));
     const workerFile = path.join(folder, 'service-worker.js');
-    fs.writeFileSync(workerFile, fs.readFileSync(workerFile, 'utf8').replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = 'second'"));
+    fs.writeFileSync(workerFile, fs.readFileSync(workerFile, 'utf8')
+      .replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = 'second'"));
     // The load that finds the new version still shows the old one; the one after it shows the new.
     await page.reload();
     await rig.waitIdle(page);

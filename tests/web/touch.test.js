@@ -59,7 +59,8 @@ after(async () => {
 // The page's keys as { name, x, y, width, height } in CSS pixels.
 const keys = () => page.evaluate(() => [...document.querySelectorAll('#keys button')].map((b) => {
   const r = b.getBoundingClientRect();
-  return { name: b.getAttribute('aria-label') || b.textContent.trim(), x: r.x, y: r.y, width: r.width, height: r.height };
+  const name = b.getAttribute('aria-label') || b.textContent.trim();
+  return { name, x: r.x, y: r.y, width: r.width, height: r.height };
 }));
 const canvasBox = () => page.evaluate(() => {
   const r = document.getElementById('screen').getBoundingClientRect();
@@ -176,7 +177,9 @@ test('double taps, a pinch, a long press and swipes over the picture neither zoo
   }
   // Two fingers apart, then one swiping up the page, then a finger held still for a second.
   await touch('touchStart', [at(0.45, 0.5, 1), at(0.55, 0.5, 2)]);
-  for (let step = 1; step <= 5; step++) await touch('touchMove', [at(0.45 - step * 0.08, 0.5, 1), at(0.55 + step * 0.08, 0.5, 2)]);
+  for (let step = 1; step <= 5; step++) {
+    await touch('touchMove', [at(0.45 - step * 0.08, 0.5, 1), at(0.55 + step * 0.08, 0.5, 2)]);
+  }
   await touch('touchEnd', []);
   await touch('touchStart', [at(0.5, 0.9)]);
   for (let step = 1; step <= 5; step++) await touch('touchMove', [at(0.5, 0.9 - step * 0.15)]);

@@ -6,7 +6,10 @@
 set -u
 . "$(dirname "$0")/xvfb_session.bash"
 begin_window_test "$@"
-command -v setxkbmap >/dev/null 2>&1 || { echo "SKIP: setxkbmap is not installed (scripts/bootstrap installs it)"; exit 0; }
+if ! command -v setxkbmap >/dev/null 2>&1; then
+    echo "SKIP: setxkbmap is not installed (scripts/bootstrap installs it)"
+    exit 0
+fi
 mkdir -p "$WORK/window"
 setxkbmap -layout ru || fail "setxkbmap failed"
 # Where a US keyboard has A, the Russian layout has ef: the check that the layout is in force. Some
