@@ -97,15 +97,13 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     // A press anywhere but on another control (the bars beside the picture, the page's keys)
     // leaves the keyboard with the game: the browser would otherwise move the focus to the page.
-    document.addEventListener('mousedown', function (e) {
+    var keepFocus = function (e) {
       if (e.target.closest && e.target.closest('a, input, select, textarea, #again')) return;
-      e.preventDefault();
+      if (e.type === 'mousedown') e.preventDefault();
       canvas.focus({ preventScroll: true });
-    });
-    document.addEventListener('pointerdown', function (e) {
-      if (e.target.closest && e.target.closest('a, input, select, textarea, #again')) return;
-      canvas.focus({ preventScroll: true });
-    });
+    };
+    document.addEventListener('pointerdown', keepFocus);
+    document.addEventListener('mousedown', keepFocus);
     // The page's keys: one press of the PC's key for each tap (or click, or Enter on the button).
     document.querySelectorAll('#keys button').forEach(function (button) {
       button.addEventListener('click', function () {
