@@ -102,6 +102,9 @@ test('a new version of the site shows at the next load, whole', async () => {
     const workerFile = path.join(folder, 'service-worker.js');
     fs.writeFileSync(workerFile, fs.readFileSync(workerFile, 'utf8')
       .replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = 'second'"));
+    // Python's server dates its files to the second and answers "not modified" within it.
+    const later = new Date(Date.now() + 10000);
+    for (const file of [pageFile, workerFile]) fs.utimesSync(file, later, later);
     // The load that finds the new version still shows the old one; the one after it shows the new.
     await page.reload();
     await rig.waitIdle(page);
