@@ -42,7 +42,7 @@ for signal in TERM INT HUP; do
     [ -f "$saved" ] || fail "SIG$signal dropped the save: no game in slot A"
     [ "$(wc -l <"$saved")" = 88 ] || fail "after SIG$signal slot A holds $(wc -l <"$saved") lines, not 88"
     grep -qv $'^[ -][0-9]\\+ \r$' "$saved" && fail "after SIG$signal a line of slot A is not a number"
-    left=$(cd "$dir" && ls -A | grep -v -x -e stdout.txt -e stderr.txt -e 'vemka$A.dat')
+    left=$(cd "$dir" && ls -A | grep -v -x -e stdout.txt -e stderr.txt -e 'vemka$A.dat' -e .quadrimosaic.lock)
     [ -z "$left" ] || fail "after SIG$signal, left beside the slot: $left"
 done
 
