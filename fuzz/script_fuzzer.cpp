@@ -46,7 +46,8 @@ void ExpectInRange(const ScriptCommand& cmd) {
             Expect(!cmd.keys.empty(), "a key command without keys");
             break;
         case Verb::Mouse:
-            Expect(within(cmd.x, 0, kDriverMaxX) && within(cmd.y, 0, kDriverMaxY), "a mouse position off the driver's range");
+            Expect(within(cmd.x, 0, kDriverMaxX) && within(cmd.y, 0, kDriverMaxY),
+                   "a mouse position off the driver's range");
             break;
         case Verb::Press:
         case Verb::Release:

@@ -156,7 +156,8 @@ int CopyAttributes(const std::string& oldPath, int fd) {
     for (const std::string& name : names) {
         const bool isAcl = name == kAclAttribute;
         std::string value;
-        if (!ReadAttribute(oldPath, name.c_str(), value) || ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) {
+        if (!ReadAttribute(oldPath, name.c_str(), value) ||
+            ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) {
             if (isAcl) return errno;
             continue;
         }
@@ -182,7 +183,8 @@ public:
     FileStatus Create(const std::string& name, int& handle) override {
         if (!PlainName(name)) return FileStatus::AccessDenied;
         if (!FindFolder()) return StatusOf(errno);
-        const int directory = ::fcntl(folder_, F_DUPFD_CLOEXEC, 0);
+        // Opened for reading: the save lists the folder and syncs it.
+        const int directory = OpenRetrying(folder_, ".", O_RDONLY | O_DIRECTORY, 0);
         if (directory < 0) return StatusOf(errno);
         OpenFile file;
         file.directory = directory;
@@ -291,7 +293,8 @@ public:
     }
 
 private:
-    static constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY;
+    // A handle that names the folder and no more: a load needs only to pass through it.
+    static constexpr int kFolderFlags = O_PATH | O_DIRECTORY;
 
     struct OpenFile {
         int fd = -1;

@@ -65,7 +65,8 @@ mkfifo "$work/fifo"
 sleep 1
 printf 'idle\nscreen -\n' >"$work/fifo"
 wait
-if [ "$(cat "$work/pipe.status")" != 2 ] || ! grep -q "^-:2: cannot write standard output: Broken pipe" "$work/pipe.err"; then
+if [ "$(cat "$work/pipe.status")" != 2 ] ||
+    ! grep -q "^-:2: cannot write standard output: Broken pipe" "$work/pipe.err"; then
     echo "FAIL: a closed pipe: status $(cat "$work/pipe.status"), stderr: $(cat "$work/pipe.err")"
     failed=1
 fi

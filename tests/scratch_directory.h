@@ -49,7 +49,8 @@ private:
 inline std::vector<std::string> Listing(const std::filesystem::path& directory) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        if (entry.path().filename() != kSavingLockName) names.push_back(entry.path().filename().string());
+        const std::string name = entry.path().filename().string();
+        if (name != kSavingLockName) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -1,10 +1,10 @@
 // The script runner's engine: reads a script of input commands and runs the game with it on the
 // headless host, writing what a person would see. Used by quadrimosaic-script and by the tests.
 //
-// The game runs in RunProgram on this thread, as it would on a PC. The script's commands run from
-// inside the host's scheduled callbacks: each batch of commands runs up to the next `run` or `idle`,
-// which schedules the rest for its moment. A script error or the script's end unwinds the game
-// with an exception that only RunScript catches.
+// The game runs in RunProgram on this thread, as it would on a PC. The script's commands are read,
+// a line at a time, and run from inside the host's scheduled callbacks: each batch runs up to the
+// next `run` or `idle`, which schedules the rest for its moment. A script error or the script's
+// end unwinds the game with an exception that only RunScript catches.
 #include "apps/script/script_runner.h"
 
 #include <cerrno>
