@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     // Standard output closed by its reader (| head) is a failed write the runner reports, not a
     // silent end.
     std::signal(SIGPIPE, SIG_IGN);
+    // The script is read a character at a time; the C++ streams' own buffers make that quick.
+    std::ios::sync_with_stdio(false);
 
     if (scriptPath == "-") return RunScript("-", std::cin, options, std::cout, std::cerr);
     // A directory opens as a stream that reads as empty; it is no script.

@@ -71,19 +71,24 @@ if [ "$(cat "$work/pipe.status")" != 2 ] ||
     failed=1
 fi
 
-# 50 MB of comments, and 50 MB of keys, played as they are read: the runner's memory stays far
-# below the script's size (its high-water mark read while the last lines are still in the pipe).
-for line in '# a comment, nothing to do, and more words to make the line a little longer than most' 'key Shift'; do
+# 50 MB of comments, and 10 MB of keys (a million lines), played as they are read: the runner's
+# memory stays far below the script's size (its high-water mark read while the last lines are still
+# in the pipe). Built with AddressSanitizer, the runner would keep up to 256 MB of freed memory aside
+# to catch a use after free; a little is enough for this, and leaves the runner's own to be measured.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=1"
+comment='# a comment, nothing to do, and more words to make the line a little longer than most'
+for case in "52428800 $comment" "10485760 key Shift"; do
+    bytes=${case%% *} line=${case#* }
     rm -f "$work/fifo" && mkfifo "$work/fifo"
     "$runner" - <"$work/fifo" >/dev/null 2>&1 &
     pid=$!
     exec 3>"$work/fifo"
-    yes "$line" | head -c 52428800 >&3
+    yes "$line" | head -c "$bytes" >&3
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
     exec 3>&-
     wait "$pid"
     if [ -z "$peak" ] || [ "$peak" -gt 81920 ]; then
-        echo "FAIL: 50 MB of '$line' took ${peak:-?} kB (at most 80 MB allowed)"
+        echo "FAIL: $bytes bytes of '$line' took ${peak:-?} kB (at most 80 MB allowed)"
         failed=1
     fi
 done

@@ -140,9 +140,10 @@ bool ScriptReader::NextLine(std::string& text) {
 bool ScriptReader::Next(ScriptCommand& command) {
     for (std::string text; NextLine(text);) {
         ++line_;
-        const std::vector<std::string> words = Words(text);
-        if (words.empty() || words.front()[0] == '#') continue;
-        command = ParseCommand(line_, words);
+        size_t first = 0;
+        while (first < text.size() && IsSpace(text[first])) ++first;
+        if (first == text.size() || text[first] == '#') continue;
+        command = ParseCommand(line_, Words(text));
         return true;
     }
     return false;
