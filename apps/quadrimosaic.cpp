@@ -56,7 +56,7 @@ bool EnterDataDirectory(std::string& error) {
     std::string base, home;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* homeVariable = std::getenv("HOME");
-    if (homeVariable && *homeVariable == '/') home = WithoutEndSlashes(homeVariable);
+    if (homeVariable && *homeVariable) home = WithoutEndSlashes(homeVariable);
     if (xdg && *xdg == '/') {
         base = WithoutEndSlashes(xdg);
     } else if (!home.empty()) {
