@@ -93,6 +93,22 @@ for case in "52428800 $comment" "10485760 key Shift"; do
     fi
 done
 
+# A pipe plays as it arrives: the screen of the first lines comes out while the rest of the
+# script has still to be written.
+rm -f "$work/fifo" && mkfifo "$work/fifo"
+"$runner" - <"$work/fifo" >"$work/arriving" 2>&1 &
+pid=$!
+exec 3>"$work/fifo"
+printf 'idle\nscreen -\n' >&3
+for _ in $(seq 100); do
+    [ "$(wc -l <"$work/arriving")" -ge 25 ] && break
+    sleep 0.05
+done
+lines=$(wc -l <"$work/arriving")
+exec 3>&-
+wait "$pid"
+[ "$lines" -ge 25 ] || { echo "FAIL: a piped script played nothing before its end ($lines lines out)"; failed=1; }
+
 mkdir "$work/scripts"
 expect "a directory" 2 "cannot read $work/scripts" -- "$runner" "$work/scripts"
 expect "/dev/zero" 2 "^/dev/zero:1: line longer than 65536 characters" -- "$runner" /dev/zero
