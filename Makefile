@@ -57,16 +57,20 @@ test-sanitize: bootstrap
 	@cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
-# The saved-game reader under libFuzzer for FUZZ_SECONDS, from a copy of the seed corpus (the copy
-# grows; the committed seeds stay small).
+# The saved-game reader and the script runner's reader under libFuzzer, FUZZ_SECONDS each, from
+# copies of their seeds (the copies grow; the committed seeds stay small). The scripts' seeds are
+# the end-to-end test scripts and a few of odd bytes.
 FUZZ_SECONDS ?= 60
 fuzz: bootstrap
 	@cmake -S . -B build-fuzz -DQM_FUZZ=ON -DQM_WINDOW=OFF -DQM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target load_game_fuzzer
-	@rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus && cp fuzz/corpus/* build-fuzz/corpus/
+	@cmake --build build-fuzz -j $(JOBS) --target load_game_fuzzer script_fuzzer
+	@rm -rf build-fuzz/corpus build-fuzz/script_corpus && mkdir -p build-fuzz/corpus build-fuzz/script_corpus
+	@cp fuzz/corpus/* build-fuzz/corpus/ && cp fuzz/script_corpus/* tests/scripts/*.script build-fuzz/script_corpus/
 	@cd build-fuzz && ./fuzz/load_game_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-max_len=4096 corpus
+	@cd build-fuzz && ./fuzz/script_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-max_len=4096 script_corpus
 
 # The long soak: SOAK_EVENTS random keys, mouse moves and buttons through every screen of the game,
 # under the sanitizers.
