@@ -2361,3 +2361,5 @@ uint8_t GlyphRow(uint8_t code, int row) {
     }
     return kGlyphs[code][row];
 }
+
+const std::array<uint8_t, kGlyphSize>& GlyphRows(uint8_t code) { return kGlyphs[code]; }

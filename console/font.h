@@ -9,3 +9,5 @@ inline constexpr int kGlyphSize = 8;
 
 // Row r (0 = top) of the glyph of code; bit 7 is the leftmost pixel.
 uint8_t GlyphRow(uint8_t code, int row);
+// All eight rows of the glyph of code, top first: for painting a whole cell at once.
+const std::array<uint8_t, kGlyphSize>& GlyphRows(uint8_t code);

@@ -1,6 +1,7 @@
 // The text grid: positioned strings and numbers in the game's number format, the line-fit rule,
 // the deferred wrap after the last column, line ends and the scrolling of rows 1 to 24.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "console/errors.h"
 #include "console/font.h"
 #include "console/internal/operation_costs.h"
+#include "console/internal/pixel_row.h"
 
 namespace {
 
@@ -168,14 +170,19 @@ void Console::PaintCell(int row, int column, uint8_t code) {
         screen_.cells[(row - 1) * Screen::kMaxColumns + (column - 1)] = TextCell{code, ink};
     } else {
         // A character repaints its whole square: the glyph in the text colour, the rest black.
-        const int left = kCellPx * (column - 1);
-        const int top = kCellPx * (row - 1);
+        const auto& glyph = GlyphRows(code);
+        uint8_t* const corner = &screen_.pixels[kCellPx * (row - 1) * Screen::kWidthPx + kCellPx * (column - 1)];
+        std::array<uint64_t, kCellPx> square;
+        uint64_t differs = 0;
+#pragma GCC unroll 8
         for (int y = 0; y < kCellPx; ++y) {
-            const uint8_t bits = GlyphRow(code, y);
-            for (int x = 0; x < kCellPx; ++x) {
-                const bool on = (bits & (0x80 >> x)) != 0;
-                screen_.pixels[(top + y) * Screen::kWidthPx + left + x] = on ? ink : 0;
-            }
+            square[y] = pixel_row::kOneBit[glyph[y]] * ink;
+            differs |= square[y] ^ pixel_row::Load8(corner + y * Screen::kWidthPx);
+        }
+        // The shuffle's countdown writes its unchanged parts anew hundreds of times: the same
+        // character again needs no painting. It is still a write, which viewers hear of as one.
+        if (differs != 0) {
+            for (int y = 0; y < kCellPx; ++y) pixel_row::Put(corner + y * Screen::kWidthPx, square[y], kCellPx);
         }
     }
     Changed({kCellPx * (column - 1), kCellPx * (row - 1), kCellPx * column - 1, kCellPx * row - 1});
