@@ -1,6 +1,6 @@
 #!/bin/bash
 # How the window feels to a player, measured from outside the process on a virtual X server kept
-# alive by a window manager (openbox), as on a desktop, side by side in the same run with the two
+# alive by a window manager (openbox), with a session bus, as on a desktop, side by side in the same run with the two
 # limit clients (bench/limit_xlib with its own timer and with the SYNC hold-back, bench/limit_sdl)
 # and the peers sgt-fifteen and gnome-taquin where they are installed. The pixels are grabbed from
 # the X server (bench/window_watch); CPU time and wake-ups come from /proc, for each program and the
@@ -17,9 +17,16 @@ need_tools
 for tool in "$WATCH" "$BIN/limit_xlib" "$BIN/limit_sdl"; do
     [ -x "$tool" ] || { echo "no $tool: make build makes it (needs libxtst-dev)" >&2; exit 1; }
 done
-command -v openbox >/dev/null || { echo "no openbox: scripts/bootstrap test installs it" >&2; exit 1; }
+for tool in openbox dbus-daemon xprop; do
+    command -v "$tool" >/dev/null || { echo "no $tool: scripts/bootstrap test installs it" >&2; exit 1; }
+done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-bench.XXXXXX")
-trap 'kill "${PID:-}" "${WM_PID:-}" 2>/dev/null; stop_all' EXIT
+trap 'kill "${PID:-}" "${WM_PID:-}" "${BUS_PID:-}" 2>/dev/null; stop_all' EXIT
+# A desktop's session bus: without one GTK's settings fall back to reading their files again and
+# again (gnome-taquin then spins at rest), and SDL tries to start a bus of its own.
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || { echo "bench: no session bus" >&2; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+BUS_PID=${bus##*$'\n'}
 # Room for the window at 1920 x 1080 and its frame.
 XVFB_SCREEN=1920x1200x24 start_xvfb
 openbox --sm-disable >/dev/null 2>&1 &
