@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
 .PHONY: play test build bootstrap web play-web test-sanitize fuzz soak screenshots bench-headless release install package \
-	clean
+	clean format
 
 # Runs a build step with its chatter in LOG; shows the chatter only when the step fails.
 #   $(call quietly,LOG,COMMANDS)
@@ -100,6 +100,13 @@ install: release
 package: release
 	@$(call quietly,$(RELEASE)/package.log,cpack --config $(RELEASE)/CPackConfig.cmake -B $(RELEASE))
 	@ls $(RELEASE)/*.deb
+
+# The house style (.clang-format) on the lines of C++ a change touches, against FORMAT_BASE (the
+# last commit unless told): nobody wraps a line by hand, and lines nobody touched stay as they are.
+FORMAT_BASE ?= HEAD
+format:
+	@command -v clang-format-diff >/dev/null || { echo "format: clang-format is not installed" >&2; exit 1; }
+	@git diff -U0 --no-color $(FORMAT_BASE) -- '*.cpp' '*.h' | clang-format-diff -p1 -i
 
 clean:
 	rm -rf $(BUILD) $(RELEASE) build-sanitize build-fuzz build-web

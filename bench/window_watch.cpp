@@ -17,6 +17,8 @@
 //       presses the keys GAP_MS apart without grabbing, for CPU figures the grabbing would disturb.
 //   window_watch still WIN MS
 //       waits until the window has not changed for MS (a game's shuffle has ended); fails after 60 s.
+// With WATCH_FRAMES set to a folder, watch also writes there every picture it sees after each key,
+// as frame-KEY-NNN.ppm, for a test to read.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -132,6 +134,23 @@ public:
         }
     }
     double GrabMs() const { return grabs_ ? grabMs_ / static_cast<double>(grabs_) : 0; }
+    // Writes the last grab as a binary PPM; false when the file cannot be written.
+    bool Write(const std::string& path) const {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        if (!out) return false;
+        std::fprintf(out, "P6\n%d %d\n255\n", width_, height_);
+        std::vector<unsigned char> row(static_cast<size_t>(width_) * 3);
+        for (int y = 0; y < height_; ++y) {
+            const auto* p = reinterpret_cast<const uint32_t*>(last_.data() + static_cast<size_t>(y) * image_->bytes_per_line);
+            for (int x = 0; x < width_; ++x) {
+                row[x * 3] = static_cast<unsigned char>(p[x] >> 16);
+                row[x * 3 + 1] = static_cast<unsigned char>(p[x] >> 8);
+                row[x * 3 + 2] = static_cast<unsigned char>(p[x]);
+            }
+            std::fwrite(row.data(), 1, row.size(), out);
+        }
+        return std::fclose(out) == 0;
+    }
 
 private:
     Window window_ = 0;
@@ -193,10 +212,18 @@ struct Watched {
 Watched Watch(Grabber& grabber, const char* key) {
     grabber.WaitStill(kStillMs, 10'000);
     Watched w;
+    const char* frames = std::getenv("WATCH_FRAMES");
     const double start = NowMs();
     PressKey(key);
     for (double at = start;;) {
-        if (grabber.Grab(at) > 0) w.changesMs.push_back(at - start);
+        if (grabber.Grab(at) > 0) {
+            w.changesMs.push_back(at - start);
+            if (frames) {
+                char name[64];
+                std::snprintf(name, sizeof name, "/frame-%s-%03zu.ppm", key, w.changesMs.size());
+                if (!grabber.Write(frames + std::string(name))) std::fprintf(stderr, "window_watch: cannot write %s\n", name);
+            }
+        }
         const double quiet = at - start - (w.changesMs.empty() ? 0 : w.changesMs.back());
         if (w.changesMs.empty() ? quiet > kNoChangeMs : quiet > kSettleMs) break;
     }

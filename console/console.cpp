@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "console/internal/timer_clock.h"
 #include "console/host.h"
+#include "console/internal/timer_clock.h"
 
 namespace {
 
@@ -23,7 +23,16 @@ void Console::Charge(int64_t costUs) {
     host_.Advance(*this);
 }
 
-ScreenArea Console::TakeChangedArea() { return std::exchange(changedArea_, ScreenArea{}); }
+ScreenArea Console::TakeChangedArea() {
+    ForgetUnseenText();
+    return std::exchange(changedArea_, ScreenArea{});
+}
+
+void Console::ForgetUnseenText() {
+    if (!anyUnseenText_) return;
+    unseenText_.fill(false);
+    anyUnseenText_ = false;
+}
 
 void Console::SetNowUs(int64_t nowUs) { nowUs_ = std::max(nowUs_, nowUs); }
 

@@ -11,10 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "console/image_store.h"
 #include "console/files.h"
-
-class Host;
+#include "console/host.h"
+#include "console/image_store.h"
 
 // Which display modes the adapter offers: Ega 0, 1 and 7; Cga 0 and 1; None text mode 0 only.
 enum class Adapter { Ega, Cga, None };
@@ -86,7 +85,7 @@ struct KeyStroke {
     uint8_t scan = 0;
 };
 
-class Console {
+class Console final : public HostConsole {
 public:
     struct Settings {
         Adapter adapter = Adapter::Ega;
@@ -166,44 +165,36 @@ public:
     void CloseFile();
     // From CreateFile or OpenFile to CloseFile: a host ends the program only while this is false,
     // so a save is never cut off between its writes and its new version taking its place.
-    bool FileOpen() const { return fileHandle_ >= 0; }
+    bool FileOpen() const override { return fileHandle_ >= 0; }
 
-    // ---- What hosts and tests see and do ----
-    const Screen& GetScreen() const { return screen_; }
+    // ---- What hosts and tests see and do (HostConsole, console/host.h) ----
+    const Screen& GetScreen() const override { return screen_; }
     int CursorRow() const { return cursorRow_; }
     int CursorColumn() const { return cursorColumn_; }
     int GraphicsX() const { return graphicsX_; }
     int GraphicsY() const { return graphicsY_; }
-    // The part of the picture changed since a host last took it (the mouse pointer is the host's
-    // to draw and not part of it); a host shows only that part again.
-    ScreenArea TakeChangedArea();
-    int64_t NowUs() const { return nowUs_; }
-    void SetNowUs(int64_t nowUs);  // hosts only; never backwards
+    ScreenArea TakeChangedArea() override;
+    int64_t NowUs() const override { return nowUs_; }
+    void SetNowUs(int64_t nowUs) override;
     uint32_t Ticks() const;        // 18.2 Hz timer ticks since start
     Adapter GetAdapter() const { return settings_.adapter; }
 
-    // Input from the host: a key press (and its key-down), and the mouse as the hand moves it.
-    void KeyPress(const KeyStroke& key);
-    // Where the hand has put the mouse, in driver units, off the screen too; the pointer goes
-    // there, kept inside the range the game set.
-    void SetMousePosition(int x, int y);
+    void KeyPress(const KeyStroke& key) override;
+    // The pointer goes where the hand put it, kept inside the range the game set.
+    void SetMousePosition(int x, int y) override;
     // A press made while the pointer is shown (the game reads the buttons on every pass then)
     // reads as down at least once, even when it is let go before the next read: the PC's loop
     // was quick enough to see every click, a host that hands over input a frame at a time is not.
-    void SetMouseButton(bool left, bool down);
-    bool MousePointerVisible() const { return mouseCounter_ == 0 && mouseInstalled_; }
-    // The pointer is under the hand: not held at the edge of the range, nor left where a reset
-    // put it. Where it is not, a host shows its own pointer instead.
-    bool MousePointerFollowsHand() const { return mouseX_ == handX_ && mouseY_ == handY_; }
-    int MouseX() const { return mouseX_; }
-    int MouseY() const { return mouseY_; }
-    // The driver's show/hide counter: it changes as the game shows the pointer pass after pass,
-    // before the pointer itself appears, so a host telling an idle game must watch it too.
-    int MouseCounter() const { return mouseCounter_; }
-    size_t KeysWaiting() const { return keys_.size(); }
+    void SetMouseButton(bool left, bool down) override;
+    bool MousePointerVisible() const override { return mouseCounter_ == 0 && mouseInstalled_; }
+    bool MousePointerFollowsHand() const override { return mouseX_ == handX_ && mouseY_ == handY_; }
+    int MouseX() const override { return mouseX_; }
+    int MouseY() const override { return mouseY_; }
+    int MouseCounter() const override { return mouseCounter_; }
+    size_t KeysWaiting() const override { return keys_.size(); }
     uint64_t KeyDownCount() const { return keyDowns_; }
 
-    // Keyboard polls that found nothing since start: the headless host's "idle" test reads it.
+    // Keyboard polls that found nothing since start.
     uint64_t EmptyPolls() const { return emptyPolls_; }
 
     // Charges the emulated cost of an operation (console/internal/operation_costs.h) and lets the host advance.
@@ -218,6 +209,9 @@ private:
         ++screen_.version;
         changedArea_.Add(area);
     }
+    // Whether the cell already shows code in colour ink, pixel for pixel.
+    bool CellShows(int row, int column, uint8_t code, uint8_t ink) const;
+    void ForgetUnseenText();
     void ChangedEverywhere() { Changed(ScreenArea::Whole()); }
     void EnterMode(int mode);
     int ForegroundColour() const;
@@ -233,6 +227,10 @@ private:
     Settings settings_;
     Screen screen_;
     ScreenArea changedArea_ = ScreenArea::Whole();
+    // The cells whose text changed since the host last took the changed area, [(row-1) * 80 +
+    // (column-1)]: text written over one of them has not been seen yet.
+    std::array<bool, Screen::kRows * Screen::kMaxColumns> unseenText_{};
+    bool anyUnseenText_ = false;
 
     // text grid
     int cursorRow_ = 1;

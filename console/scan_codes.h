@@ -13,6 +13,10 @@ inline constexpr int kEsc = 1, kEnter = 28, kBackspace = 14, kTab = 15, kSpace =
 inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77;
 inline constexpr int kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 
+// The grey cursor keys with Ctrl (the BIOS read gives nothing for Ctrl with Up, Down, Ins, Del).
+inline constexpr int kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlHome = 119;
+inline constexpr int kCtrlPgUp = 132;
+
 // The letter keys a to z, by their place on the keyboard.
 inline constexpr std::array<uint8_t, 26> kLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
@@ -23,6 +27,34 @@ inline constexpr std::array<uint8_t, 26> kLetters = {30, 48, 46, 32, 18, 33, 34,
 inline constexpr int kAlone = 0, kWithShift = 1, kWithCtrl = 2, kWithAlt = 3;
 inline constexpr std::array<int, 4> kF1Row = {59, 84, 94, 104};
 inline constexpr std::array<int, 4> kF11Row = {133, 135, 137, 139};
+
+// A key of the typing block besides the letters: its two characters as the US keyboard prints
+// them, its scan code, the character the key gives with Ctrl and the scan code it gives with Alt
+// (-1: the BIOS read gives nothing).
+struct TypingKey {
+    char normal;
+    char shifted;
+    uint8_t scan;
+    int ctrl;
+    int alt;
+};
+inline constexpr std::array<TypingKey, 21> kTypingKeys = {{
+    {'1', '!', 2, -1, 120},  {'2', '@', 3, 0, 121},   {'3', '#', 4, -1, 122},
+    {'4', '$', 5, -1, 123},  {'5', '%', 6, -1, 124},  {'6', '^', 7, 30, 125},
+    {'7', '&', 8, -1, 126},  {'8', '*', 9, -1, 127},  {'9', '(', 10, -1, 128},
+    {'0', ')', 11, -1, 129}, {'-', '_', 12, 31, 130}, {'=', '+', 13, -1, 131},
+    {'[', '{', 26, 27, -1},  {']', '}', 27, 29, -1},  {'\\', '|', 43, 28, -1},
+    {';', ':', 39, -1, -1},  {'\'', '"', 40, -1, -1}, {'`', '~', 41, -1, -1},
+    {',', '<', 51, -1, -1},  {'.', '>', 52, -1, -1},  {'/', '?', 53, -1, -1},
+}};
+
+// The typing key that prints character c, or null.
+inline constexpr const TypingKey* TypingKeyOf(char c) {
+    for (const TypingKey& key : kTypingKeys) {
+        if (c == key.normal || c == key.shifted) return &key;
+    }
+    return nullptr;
+}
 
 // The keys without a character that the BIOS read reports; any other (Ctrl-Break, which leaves
 // scan code 0, among them) is taken from the buffer and reads as no key.

@@ -72,6 +72,7 @@ void Console::EnterMode(int mode) {
     cursorColumn_ = 1;
     graphicsX_ = kCentreX;
     graphicsY_ = kCentreY;
+    ForgetUnseenText();
     ChangedEverywhere();
 }
 

@@ -43,6 +43,21 @@ std::string FormatNumber(bool negative, const std::string& digits) {
     return (negative ? "-" : " ") + digits + " ";
 }
 
+// The pixels of a character's square in the graphics modes, row by row (eight to a word): the
+// glyph in colour ink, the rest black.
+std::array<uint64_t, kCellPx> GlyphSquare(uint8_t code, uint8_t ink) {
+    const auto& glyph = GlyphPixelRows(code);
+    std::array<uint64_t, kCellPx> square;
+#pragma GCC unroll 8
+    for (int y = 0; y < kCellPx; ++y) square[y] = glyph[y] * ink;
+    return square;
+}
+
+// Where the square of the cell at row, column (from 1) starts among the pixels.
+size_t CellCorner(int row, int column) {
+    return static_cast<size_t>(kCellPx * (row - 1) * Screen::kWidthPx + kCellPx * (column - 1));
+}
+
 }  // namespace
 
 void Console::SetTextWidth(int width) {
@@ -56,6 +71,7 @@ void Console::SetTextWidth(int width) {
     screen_.cells.fill(TextCell{});
     cursorRow_ = 1;
     cursorColumn_ = 1;
+    ForgetUnseenText();
     ChangedEverywhere();
 }
 
@@ -68,6 +84,7 @@ void Console::ClearScreen() {
     }
     cursorRow_ = 1;
     cursorColumn_ = 1;
+    ForgetUnseenText();
     ChangedEverywhere();
 }
 
@@ -163,27 +180,41 @@ void Console::WriteChar(uint8_t code) {
     ++cursorColumn_;
 }
 
+bool Console::CellShows(int row, int column, uint8_t code, uint8_t ink) const {
+    if (screen_.mode == kTextMode) {
+        const TextCell& cell = screen_.cells[(row - 1) * Screen::kMaxColumns + (column - 1)];
+        return cell.code == code && cell.attr == ink;
+    }
+    const auto square = GlyphSquare(code, ink);
+    const uint8_t* const corner = &screen_.pixels[CellCorner(row, column)];
+    uint64_t differs = 0;
+#pragma GCC unroll 8
+    for (int y = 0; y < kCellPx; ++y) differs |= square[y] ^ pixel_row::Load8(corner + y * Screen::kWidthPx);
+    return differs == 0;
+}
+
 void Console::PaintCell(int row, int column, uint8_t code) {
     // Text is written in the mode's foreground colour on black: light grey in mode 0.
     const auto ink = static_cast<uint8_t>(ForegroundColour());
+    // The same character again changes nothing the player could see (the shuffle's countdown
+    // rewrites its text ten times a number).
+    if (CellShows(row, column, code, ink)) return;
+    // A message replaced before it was on screen ("Loading game B" by "Problem opening file.") is
+    // shown first, for a frame.
+    bool& unseen = unseenText_[(row - 1) * Screen::kMaxColumns + (column - 1)];
+    if (unseen) {
+        host_.TextReplaced(*this);
+        ForgetUnseenText();
+    }
+    unseen = true;
+    anyUnseenText_ = true;
     if (screen_.mode == kTextMode) {
         screen_.cells[(row - 1) * Screen::kMaxColumns + (column - 1)] = TextCell{code, ink};
     } else {
         // A character repaints its whole square: the glyph in the text colour, the rest black.
-        const auto& glyph = GlyphRows(code);
-        uint8_t* const corner = &screen_.pixels[kCellPx * (row - 1) * Screen::kWidthPx + kCellPx * (column - 1)];
-        std::array<uint64_t, kCellPx> square;
-        uint64_t differs = 0;
-#pragma GCC unroll 8
-        for (int y = 0; y < kCellPx; ++y) {
-            square[y] = pixel_row::kOneBit[glyph[y]] * ink;
-            differs |= square[y] ^ pixel_row::Load8(corner + y * Screen::kWidthPx);
-        }
-        // The shuffle's countdown writes its unchanged parts anew hundreds of times: the same
-        // character again needs no painting. It is still a write, which viewers hear of as one.
-        if (differs != 0) {
-            for (int y = 0; y < kCellPx; ++y) pixel_row::Put(corner + y * Screen::kWidthPx, square[y], kCellPx);
-        }
+        const auto square = GlyphSquare(code, ink);
+        uint8_t* const corner = &screen_.pixels[CellCorner(row, column)];
+        for (int y = 0; y < kCellPx; ++y) pixel_row::Put(corner + y * Screen::kWidthPx, square[y], kCellPx);
     }
     Changed({kCellPx * (column - 1), kCellPx * (row - 1), kCellPx * column - 1, kCellPx * row - 1});
 }
@@ -214,5 +245,6 @@ void Console::ScrollUp() {
         std::fill(pixels.begin() + (kScrollRows - 1) * kRowPx, pixels.begin() + kScrollRows * kRowPx,
                   uint8_t{0});
     }
+    ForgetUnseenText();
     ChangedEverywhere();
 }

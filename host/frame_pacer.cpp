@@ -20,7 +20,7 @@ void FramePacer::ShowAt(int64_t emulatedUs) {
     // Further ahead than the display takes pictures, this one waits for its own moment, and the
     // next few are handed over with it.
     const int64_t moment = RealMomentOf(emulatedUs);
-    if (moment - now > display_.LeadUs()) display_.WaitUntil(moment, false);
+    if (moment - now > display_.LeadUs()) display_.Wait(moment, false);
     lastMomentUs_ = std::max(moment, now);
     display_.Show(lastMomentUs_);
     lastShownUs_ = emulatedUs;
@@ -30,7 +30,7 @@ void FramePacer::ShowAt(int64_t emulatedUs) {
 
 bool FramePacer::Advance(int64_t emulatedUs) {
     if (emulatedUs < nextLookUs_) return false;
-    if (display_.HasNewPicture()) {
+    if (display_.TakeNewPicture()) {
         ShowAt(emulatedUs);
     } else {
         nextLookUs_ = emulatedUs + frameUs_;
@@ -38,19 +38,23 @@ bool FramePacer::Advance(int64_t emulatedUs) {
     return true;
 }
 
-int64_t FramePacer::Sleep(int64_t nowUs, int64_t untilUs, bool afterEmptyPoll) {
+int64_t FramePacer::Sleep(int64_t nowUs, int64_t untilUs, bool pollFoundNothing) {
     // What is new shows first, one frame after the last picture at the earliest.
-    const int64_t showUs = free_ ? nowUs : std::max(nowUs, lastShownUs_ + frameUs_);
-    if (showUs <= untilUs && display_.HasNewPicture()) ShowAt(showUs);
-    if (afterEmptyPoll) shownSincePoll_ = false;
+    const int64_t showUs = EarliestShowUs(nowUs);
+    if (showUs <= untilUs && display_.TakeNewPicture()) ShowAt(showUs);
+    if (pollFoundNothing) shownSincePoll_ = false;
     if (free_) return untilUs;
     const int64_t targetUs = RealMomentOf(untilUs);
-    if (targetUs <= display_.RealUs() || !display_.WaitUntil(targetUs, true)) return untilUs;
+    if (targetUs <= display_.RealUs() || !display_.Wait(targetUs, true)) return untilUs;
     // Input came first: the game goes on from the emulated moment of now.
     return std::clamp(display_.RealUs() - anchorRealUs_ + anchorEmulatedUs_, nowUs, untilUs);
 }
 
-bool FramePacer::Settled() { return !display_.HasNewPicture() && !shownSincePoll_; }
+void FramePacer::ShowNow(int64_t nowUs) {
+    if (display_.TakeNewPicture()) ShowAt(EarliestShowUs(nowUs));
+}
+
+bool FramePacer::Settled() { return !display_.TakeNewPicture() && !shownSincePoll_; }
 
 void FramePacer::Rested(int64_t nowUs) {
     free_ = true;
@@ -59,5 +63,5 @@ void FramePacer::Rested(int64_t nowUs) {
 }
 
 void FramePacer::CatchUp() {
-    if (lastMomentUs_ > display_.RealUs()) display_.WaitUntil(lastMomentUs_, false);
+    if (lastMomentUs_ > display_.RealUs()) display_.Wait(lastMomentUs_, false);
 }

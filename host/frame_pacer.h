@@ -13,6 +13,7 @@
 // one wake-up for several frames of a slide instead of one for each.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 class FramePacer {
@@ -25,10 +26,11 @@ public:
         virtual int64_t RealUs() = 0;
         // Waits until real moment realUs. With untilInput it takes input as it comes and returns at
         // the first, true when input came; without, input may wait for the next look.
-        virtual bool WaitUntil(int64_t realUs, bool untilInput) = 0;
-        // Whether what the player would see now differs from the picture last shown. Called at
-        // most once per frame of emulated time while the game runs, and when it waits.
-        virtual bool HasNewPicture() = 0;
+        virtual bool Wait(int64_t realUs, bool untilInput) = 0;
+        // Takes what the game changed since the last look: true when what the player would see
+        // now differs from the picture last shown. Called at most once per frame of emulated time
+        // while the game runs, and when it waits.
+        virtual bool TakeNewPicture() = 0;
         // Shows the new picture at real moment realUs: at once when that is now or past, else
         // held back by the display itself until then, never more than LeadUs() ahead.
         virtual void Show(int64_t realUs) = 0;
@@ -46,10 +48,15 @@ public:
 
     // The game has nothing to do from nowUs before untilUs unless input comes: shows what is new,
     // then waits for the real moment of untilUs (not at all while nothing was shown since the
-    // game last rested). afterEmptyPoll: the game found no key; what it shows from here to its
+    // game last rested). pollFoundNothing: the game found no key; what it shows from here to its
     // next such poll tells whether it is still busy. Returns the emulated moment reached: untilUs,
     // or earlier when input came first.
-    int64_t Sleep(int64_t nowUs, int64_t untilUs, bool afterEmptyPoll);
+    int64_t Sleep(int64_t nowUs, int64_t untilUs, bool pollFoundNothing);
+
+    // What the game has drawn by emulated moment nowUs must be seen before it goes on (it is about
+    // to replace a text): shows what is new now, or one frame after the last picture, waiting for
+    // that moment if need be. The game's clock does not move.
+    void ShowNow(int64_t nowUs);
 
     // At a keyboard poll that found nothing: true when the game has settled, with nothing new to
     // show and nothing shown since it last slept after such a poll, so that it will do nothing
@@ -74,6 +81,9 @@ private:
     // Shows the new picture of emulated moment emulatedUs at its real moment, or at once when the
     // pacer is free.
     void ShowAt(int64_t emulatedUs);
+    // The emulated moment at which something new of emulated moment nowUs may show: at once when
+    // the pacer is free, else one frame after the last picture at the earliest.
+    int64_t EarliestShowUs(int64_t nowUs) const { return free_ ? nowUs : std::max(nowUs, lastShownUs_ + frameUs_); }
 
     Display& display_;
     const int64_t frameUs_;

@@ -47,27 +47,39 @@ inline constexpr int kLeftCtrl = 224, kRightGui = 231;
 inline constexpr int kCapsLock = 57, kScrollLock = 71, kNumLock = 83;
 }  // namespace usage
 
+// The character the US keyboard prints on each USB usage of the typing keys besides the letters,
+// 0 where there is none; its PC key is scan::TypingKeyOf that character.
+inline constexpr std::array<char, 101> kTypingCharacter = [] {
+    std::array<char, 101> c{};
+    const char digits[] = "1234567890";  // the digit row runs 1..9 then 0
+    for (int i = 0; i < 10; ++i) c[usage::k1 + i] = digits[i];
+    c[usage::kMinus] = '-';
+    c[usage::kEquals] = '=';
+    c[usage::kLeftBracket] = '[';
+    c[usage::kRightBracket] = ']';
+    c[usage::kBackslash] = '\\';
+    c[50] = '\\';  // the non-US hash key sits where the backslash is
+    c[51] = ';';
+    c[52] = '\'';
+    c[53] = '`';
+    c[54] = ',';
+    c[55] = '.';
+    c[usage::kSlash] = '/';
+    return c;
+}();
+
 // The PC scan code of each USB usage of the typing keys, 0 where the PC has no such key.
 inline constexpr std::array<uint8_t, 101> kTypingScan = [] {
     std::array<uint8_t, 101> s{};
     // Letters A..Z come in alphabetical usage order.
     for (int i = 0; i < 26; ++i) s[usage::kA + i] = scan::kLetters[i];
-    // The digit row runs 1..9 then 0, with scan codes 2..11.
-    for (int i = 0; i < 10; ++i) s[usage::k1 + i] = static_cast<uint8_t>(2 + i);
-    s[usage::kSpace] = 0x39;
-    s[usage::kMinus] = 0x0C;
-    s[usage::kEquals] = 0x0D;
-    s[usage::kLeftBracket] = 0x1A;
-    s[usage::kRightBracket] = 0x1B;
-    s[usage::kBackslash] = 0x2B;
-    s[50] = 0x2B;  // the non-US hash key sits where the backslash is
-    s[51] = 0x27;  // ;
-    s[52] = 0x28;  // '
-    s[53] = 0x29;  // `
-    s[54] = 0x33;  // ,
-    s[55] = 0x34;  // .
-    s[usage::kSlash] = 0x35;
-    s[usage::kNonUsBackslash] = 0x56;
+    for (size_t u = 0; u < s.size(); ++u) {
+        if (const scan::TypingKey* key = scan::TypingKeyOf(kTypingCharacter[u]); kTypingCharacter[u] && key) {
+            s[u] = key->scan;
+        }
+    }
+    s[usage::kSpace] = scan::kSpace;
+    s[usage::kNonUsBackslash] = 0x56;  // the 102nd key of the PC's own European keyboard
     return s;
 }();
 
@@ -81,17 +93,17 @@ struct CursorKey {
     char digit;        // the keypad's character with Num Lock on
 };
 inline constexpr std::array<CursorKey, 11> kCursorKeys = {{
-    {usage::kHome, 95, 71, 119, '7'},
-    {usage::kUp, 96, 72, 0, '8'},
-    {usage::kPageUp, 97, 73, 132, '9'},
-    {usage::kLeft, 92, 75, 115, '4'},
+    {usage::kHome, 95, scan::kHome, scan::kCtrlHome, '7'},
+    {usage::kUp, 96, scan::kUp, 0, '8'},
+    {usage::kPageUp, 97, scan::kPgUp, scan::kCtrlPgUp, '9'},
+    {usage::kLeft, 92, scan::kLeft, scan::kCtrlLeft, '4'},
     {0, 93, 76, 0, '5'},
-    {usage::kRight, 94, 77, 116, '6'},
-    {usage::kEnd, 89, 79, 117, '1'},
-    {usage::kDown, 90, 80, 0, '2'},
-    {usage::kPageDown, 91, 81, 118, '3'},
-    {usage::kInsert, usage::kKp0, 82, 0, '0'},
-    {usage::kDelete, usage::kKpPeriod, 83, 0, '.'},
+    {usage::kRight, 94, scan::kRight, scan::kCtrlRight, '6'},
+    {usage::kEnd, 89, scan::kEnd, scan::kCtrlEnd, '1'},
+    {usage::kDown, 90, scan::kDown, 0, '2'},
+    {usage::kPageDown, 91, scan::kPgDn, scan::kCtrlPgDn, '3'},
+    {usage::kInsert, usage::kKp0, scan::kIns, 0, '0'},
+    {usage::kDelete, usage::kKpPeriod, scan::kDel, 0, '.'},
 }};
 
 inline constexpr Translation Stroke(uint8_t character, uint8_t scan) {
@@ -122,13 +134,13 @@ inline constexpr Translation Translate(int key, Modifiers m, char letter = 0) {
         }
     }
     switch (key) {
-        case kEsc: return m.alt ? Translation{} : Stroke(27, 1);
+        case kEsc: return m.alt ? Translation{} : Stroke(27, scan::kEsc);
         case kEnter:
-        case kKpEnter: return m.alt ? Translation{} : Stroke(m.ctrl ? 10 : 13, 28);
-        case kBackspace: return m.alt ? Translation{} : Stroke(m.ctrl ? 127 : 8, 14);
+        case kKpEnter: return m.alt ? Translation{} : Stroke(m.ctrl ? 10 : 13, scan::kEnter);
+        case kBackspace: return m.alt ? Translation{} : Stroke(m.ctrl ? 127 : 8, scan::kBackspace);
         case kTab:
             if (m.alt || m.ctrl) return {};
-            return m.shift ? Stroke(0, 15) : Stroke(9, 15);
+            return m.shift ? Stroke(0, scan::kTab) : Stroke(9, scan::kTab);
         case kPrintScreen: return m.ctrl && !m.alt ? Stroke(0, 114) : Translation{};
         case kKpDivide: return m.alt || m.ctrl ? Translation{} : Stroke('/', 53);
         case kKpMultiply: return m.alt || m.ctrl ? Translation{} : Stroke('*', 55);
@@ -139,12 +151,11 @@ inline constexpr Translation Translate(int key, Modifiers m, char letter = 0) {
     if (key < 0 || key >= static_cast<int>(kTypingScan.size()) || kTypingScan[key] == 0) return {};
     const uint8_t scan = kTypingScan[key];
     const bool isLetter = key >= kA && key <= kZ;
+    const scan::TypingKey* typing = kTypingCharacter[key] ? scan::TypingKeyOf(kTypingCharacter[key]) : nullptr;
     if (m.alt) {
         if (isLetter) return Extended(scan);
-        if (key >= k1 && key <= k0) return Extended(120 + (key - k1));  // Alt+1 .. Alt+0
-        if (key == kMinus) return Extended(130);
-        if (key == kEquals) return Extended(131);
         if (key == kSpace) return Stroke(' ', scan);
+        if (typing && typing->alt >= 0) return Extended(typing->alt);
         return {};
     }
     if (m.ctrl) {
@@ -152,16 +163,9 @@ inline constexpr Translation Translate(int key, Modifiers m, char letter = 0) {
             const char l = (letter >= 'a' && letter <= 'z') ? letter : static_cast<char>('a' + (key - kA));
             return Stroke(static_cast<uint8_t>(l - 'a' + 1), scan);
         }
-        switch (key) {
-            case k2: return Stroke(0, 3);
-            case k6: return Stroke(30, scan);
-            case kMinus: return Stroke(31, scan);
-            case kLeftBracket: return Stroke(27, scan);
-            case kRightBracket: return Stroke(29, scan);
-            case kBackslash: return Stroke(28, scan);
-            case kSpace: return Stroke(' ', scan);
-            default: return {};
-        }
+        if (key == kSpace) return Stroke(' ', scan);
+        if (typing && typing->ctrl >= 0) return Stroke(static_cast<uint8_t>(typing->ctrl), scan);
+        return {};
     }
     return {Kind::Text, KeyStroke{true, 0, scan}};
 }

@@ -1,6 +1,6 @@
 // The browser's key events as the PC's keyboard buffer gets them: position (code) and character
 // (key) together, the layouts that move letters, the keypad, and what the page keeps for itself.
-#include "host/web/browser_keys.h"
+#include "host/browser_keys.h"
 
 #include <gtest/gtest.h>
 

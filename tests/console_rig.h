@@ -1,5 +1,5 @@
-// A console on a headless host in a fresh directory of its own, for the tests of the console's
-// services: read a row of text back, run a failure to its fatal report.
+// A console on a headless host in a fresh directory of its own (or the one the options name), for
+// the tests of the console's services: read a row of text back, run a failure to its fatal report.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +18,9 @@
 
 struct ConsoleRig {
     explicit ConsoleRig(Console::Settings settings = {}, HeadlessHost::Options options = {})
-        : directory(scratch.Path().string()), host(WithDirectory(options, directory)), console(host, settings) {}
+        : directory(options.directory != HeadlessHost::Options{}.directory ? options.directory : scratch.Path().string()),
+          host(WithDirectory(options, directory)),
+          console(host, settings) {}
 
     // The text of a row of the mode 0 grid, as wide as the grid.
     std::string Row(int row) const {

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int64_t kSecondUs = 1'000'000;
 
 TEST(ErrorTrapTest, ResumeNextRunsTheHandlerOnceAndTheCallerGoesOn) {
     ConsoleRig rig;

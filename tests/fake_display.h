@@ -29,7 +29,7 @@ struct FakeDisplay : FramePacer::Display {
     std::vector<Shown> shown;
 
     int64_t RealUs() override { return realUs; }
-    bool WaitUntil(int64_t targetUs, bool untilInput) override {
+    bool Wait(int64_t targetUs, bool untilInput) override {
         ++waits;
         if (untilInput && !inputAtUs.empty() && inputAtUs.front() <= targetUs) {
             realUs = std::max(realUs, inputAtUs.front());
@@ -39,7 +39,7 @@ struct FakeDisplay : FramePacer::Display {
         realUs = std::max(realUs, targetUs);
         return false;
     }
-    bool HasNewPicture() override { return newPicture(); }
+    bool TakeNewPicture() override { return newPicture(); }
     void Show(int64_t atUs) override {
         shown.push_back({std::max(atUs, realUs), realUs, emulatedNow(), waits});
         onShow();

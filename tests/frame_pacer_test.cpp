@@ -24,9 +24,9 @@ struct PacerRig {
         if (display.shown.size() > before) changed = false;
     }
     // A wait of the game's, after a keyboard poll that found nothing unless told otherwise.
-    int64_t Sleep(int64_t forUs, bool afterEmptyPoll = true) {
+    int64_t Sleep(int64_t forUs, bool pollFoundNothing = true) {
         const size_t before = display.shown.size();
-        emulatedUs = pacer.Sleep(emulatedUs, emulatedUs + forUs, afterEmptyPoll);
+        emulatedUs = pacer.Sleep(emulatedUs, emulatedUs + forUs, pollFoundNothing);
         if (display.shown.size() > before) changed = false;
         return emulatedUs;
     }

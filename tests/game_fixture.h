@@ -1,15 +1,13 @@
-// A fresh game on a fresh headless console, for the tests of the game's procedures.
+// A fresh game on a fresh headless console in a scratch folder of its own, for the tests of the
+// game's procedures.
 #pragma once
 
-#include "console/console.h"
+#include "console_rig.h"
 #include "record/game.h"
-#include "host/headless/headless_host.h"
 
-struct GameFixture {
+struct GameFixture : ConsoleRig {
     explicit GameFixture(Console::Settings settings = {}, HeadlessHost::Options options = {})
-        : host(options), console(host, settings), game(console) {}
+        : ConsoleRig(settings, std::move(options)), game(console) {}
 
-    HeadlessHost host;
-    Console console;
     Game game;
 };

@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "console/screen_picture.h"
-#include "tests/console_rig.h"
+#include "console_rig.h"
 
 struct GraphicsRig : ConsoleRig {
     explicit GraphicsRig(int mode, Adapter adapter = Adapter::Ega) : ConsoleRig(Console::Settings{adapter, 2}) {

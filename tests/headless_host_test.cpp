@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int64_t kSecondUs = 1'000'000;
 
 TEST(ScheduleTest, DueActionsRunInTimeOrderThenInTheOrderScheduled) {
     ConsoleRig rig;
@@ -65,9 +64,7 @@ TEST(IdleTest, RunsAtTheFirstEmptyPollButNotInsideATimedWait) {
 }
 
 TEST(StarveTest, EmptyPollsWithNothingScheduledEndInHostStarved) {
-    HeadlessHost::Options options;
-    options.starveAfterUs = 2 * kSecondUs;
-    ConsoleRig rig({}, options);
+    ConsoleRig rig({}, HeadlessHost::Options{.starveAfterUs = 2 * kSecondUs});
     rig.host.At(kSecondUs, [](Console&) {});
     try {
         for (;;) rig.console.PollKey();
@@ -78,16 +75,12 @@ TEST(StarveTest, EmptyPollsWithNothingScheduledEndInHostStarved) {
 }
 
 TEST(StarveTest, TimedWaitsNeverStarve) {
-    HeadlessHost::Options options;
-    options.starveAfterUs = kSecondUs;
-    ConsoleRig rig({}, options);
+    ConsoleRig rig({}, HeadlessHost::Options{.starveAfterUs = kSecondUs});
     EXPECT_NO_THROW(rig.console.WaitSeconds(5));
 }
 
 TEST(TimeOfDayTest, RunsOnFromTheStartAndWrapsAtMidnight) {
-    HeadlessHost::Options options;
-    options.startHundredths = 8'639'900;
-    HeadlessHost host(options);
+    HeadlessHost host(HeadlessHost::Options{.startHundredths = 8'639'900});
     EXPECT_EQ(host.TimeOfDayHundredths(0), 8'639'900);
     EXPECT_EQ(host.TimeOfDayHundredths(500'000), 8'639'950);
     EXPECT_EQ(host.TimeOfDayHundredths(2 * kSecondUs), 100);

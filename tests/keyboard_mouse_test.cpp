@@ -75,14 +75,12 @@ TEST(KeyBufferTest, FlushDropsEverythingWaitingAndOnlyThat) {
 // screen had still to show what the game drew: they are dropped too.
 struct CatchingUpHost : HeadlessHost {
     using HeadlessHost::HeadlessHost;
-    void CatchUp(Console& console) override { console.KeyPress({true, 'q', 16}); }
+    void CatchUp(HostConsole& console) override { console.KeyPress({true, 'q', 16}); }
 };
 
 TEST(KeyBufferTest, FlushDropsTheKeysTheHostCatchesUpOn) {
     ScratchDirectory scratch;
-    HeadlessHost::Options options;
-    options.directory = scratch.Path().string();
-    CatchingUpHost host(options);
+    CatchingUpHost host(HeadlessHost::Options{.directory = scratch.Path().string()});
     Console console(host, {});
     console.FlushKeys();
     EXPECT_EQ(console.KeysWaiting(), 0u);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "apps/script/key_names.h"
 #include "host/headless/headless_host.h"
 
 namespace {
@@ -139,6 +140,32 @@ TEST(PcKeyboard, ModifiersAndLocksAreKeysOfTheirOwn) {
         EXPECT_TRUE(pc_keyboard::IsModifierKey(key)) << key;
     }
     for (int key : {u::kA, u::kEnter, u::kF1, u::kKpEnter}) EXPECT_FALSE(pc_keyboard::IsModifierKey(key)) << key;
+}
+
+// The window's keyboard and the scripts' key names give the same buffer entry for every key of the
+// typing block, alone and with each modifier: a key a script names is the key a player presses.
+TEST(PcKeyboard, TheWindowAndTheScriptsAgreeOnEveryTypingKey) {
+    const struct {
+        const char* prefix;
+        Modifiers m;
+    } modifiers[] = {{"Ctrl+", kCtrl}, {"Alt+", kAlt}};
+    int checked = 0;
+    for (int usage = 0; usage < static_cast<int>(pc_keyboard::kTypingCharacter.size()); ++usage) {
+        const char c = pc_keyboard::kTypingCharacter[usage];
+        if (c == 0) continue;
+        for (const auto& [prefix, m] : modifiers) {
+            const pc_keyboard::Translation t = pc_keyboard::Translate(usage, m);
+            KeyStroke named;
+            ASSERT_TRUE(KeyByName(std::string(prefix) + c, named)) << prefix << c;
+            EXPECT_EQ(t.kind == Kind::Stroke, named.buffered) << prefix << c << " (usage " << usage << ")";
+            if (t.kind == Kind::Stroke && named.buffered) {
+                EXPECT_EQ(int(t.stroke.character), int(named.character)) << prefix << c;
+                EXPECT_EQ(int(t.stroke.scan), int(named.scan)) << prefix << c;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2 * 22) << "the digit row, the punctuation and the non-US hash key";
 }
 
 }  // namespace

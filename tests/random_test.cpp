@@ -92,9 +92,7 @@ TEST(TimeOfDayTest, RunsOnInWholeHundredths) {
         {0, 86'399'999'999, 86399.99},
     };
     for (const auto& c : cases) {
-        HeadlessHost::Options options;
-        options.startHundredths = c.start;
-        ConsoleRig rig({}, options);
+        ConsoleRig rig({}, HeadlessHost::Options{.startHundredths = c.start});
         rig.console.SetNowUs(c.nowUs);
         EXPECT_EQ(rig.console.TimeOfDaySeconds(), c.seconds) << c.nowUs;
     }
@@ -108,9 +106,7 @@ TEST(TimeOfDayTest, EveryHundredthGivesItsOwnSeed) {
     for (const int32_t first : {0, 2'900, 4'320'000, 6'553'500, kHundredthsPerDay - 400}) {
         std::set<float> seeds;
         for (int32_t h = first; h < first + 400; ++h) {
-            HeadlessHost::Options options;
-            options.startHundredths = h;
-            ConsoleRig rig({}, options);
+            ConsoleRig rig({}, HeadlessHost::Options{.startHundredths = h});
             const double seconds = rig.console.TimeOfDaySeconds();
             const auto seed = static_cast<float>(seconds);
             ASSERT_EQ(std::lround(static_cast<double>(seed) * 100.0), h);

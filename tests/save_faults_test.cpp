@@ -28,7 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int64_t kSecondUs = 1'000'000;
 constexpr int kOptionsRows = 19;
 
 const std::string kProblem = "Problem opening file.        ";
@@ -53,11 +52,11 @@ public:
 
     using HeadlessHost::HeadlessHost;
 
-    void Advance(Console& console) override {
+    void Advance(HostConsole& console) override {
         HeadlessHost::Advance(console);
         Record(console);
     }
-    void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) override {
+    void Sleep(HostConsole& console, int64_t untilUs, bool pollFoundNothing) override {
         HeadlessHost::Sleep(console, untilUs, pollFoundNothing);
         Record(console);
     }
@@ -76,7 +75,7 @@ public:
     }
 
 private:
-    void Record(Console& console) {
+    void Record(HostConsole& console) {
         const Screen& screen = console.GetScreen();
         if (screen.version == seenVersion_) return;
         seenVersion_ = screen.version;

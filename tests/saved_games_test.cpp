@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int64_t kSecondUs = 1'000'000;
 
 // The lines of a file, each ended by carriage return and line feed.
 std::string Lines(const std::vector<std::string>& lines) {

@@ -83,11 +83,14 @@ TEST(ScrambleBoard, WalkLengthAndCountdownFollowSizeAndLevel) {
         rig.Silent(0);
         rig.game.state.mixLevel = static_cast<int16_t>(w.level);
         std::vector<std::string> countdowns;
-        uint64_t lastVersion = 0;
+        // Each countdown ends its line: the cursor comes to row 24 once per write, even where the
+        // text written is the one already there.
+        bool atLineEnd = false;
         rig.WatchEveryOperation([&] {
-            const Screen& screen = rig.console.GetScreen();
-            if (rig.console.CursorRow() != 24 || rig.console.CursorColumn() != 1 || screen.version == lastVersion) return;
-            lastVersion = screen.version;
+            const bool now = rig.console.CursorRow() == 24 && rig.console.CursorColumn() == 1;
+            const bool arrived = now && !atLineEnd;
+            atLineEnd = now;
+            if (!arrived) return;
             if (rig.Text(23, 1, 1) != "-") return;  // the board drawn after the walk
             EXPECT_EQ(rig.Text(22, 1, 40).substr(0, std::string(w.percent).size()), w.percent);
             countdowns.push_back(rig.Text(23, 1, 40));

@@ -79,11 +79,11 @@ public:
     }
     HookedFiles& Hooked() { return static_cast<HookedFiles&>(Files()); }
 
-    void Advance(Console& console) override {
+    void Advance(HostConsole& console) override {
         HeadlessHost::Advance(console);
         if (closeAsked && !console.FileOpen()) throw Closed{};
     }
-    void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) override {
+    void Sleep(HostConsole& console, int64_t untilUs, bool pollFoundNothing) override {
         HeadlessHost::Sleep(console, untilUs, pollFoundNothing);
         if (closeAsked && !console.FileOpen()) throw Closed{};
     }

@@ -116,10 +116,11 @@ public:
 private:
     // One program from start-up to its end, on an adapter, mouse and time of day of its own.
     void RunOneProgram() {
-        HeadlessHost::Options options;
-        // Some programs start a moment before midnight, when the time of day runs over.
-        options.startHundredths = Chance(10) ? kHundredthsPerDay - 1 - Pick(200) : Pick(kHundredthsPerDay);
-        options.directory = directory_.string();
+        const HeadlessHost::Options options{
+            // Some programs start a moment before midnight, when the time of day runs over.
+            .startHundredths = Chance(10) ? kHundredthsPerDay - 1 - Pick(200) : Pick(kHundredthsPerDay),
+            .directory = directory_.string(),
+        };
         Console::Settings settings;
         // Every so many programs the machine has no graphics at all, so that even a short run meets one.
         constexpr uint64_t kNoGraphicsEvery = 12;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/font.h"
@@ -271,7 +272,7 @@ TEST(GraphicsTextTest, CharacterRepaintsItsWholeSquareInTheTextColour) {
     }
 }
 
-// A character over a square that already shows it is still a write viewers hear of; over one
+// A character over a square that already shows it changes nothing a viewer could see; over one
 // that differs only in colour, or by a pixel, it paints the whole square again.
 TEST(GraphicsTextTest, WritingOverTheSameOrANearlySameSquare) {
     ConsoleRig rig;
@@ -292,17 +293,19 @@ TEST(GraphicsTextTest, WritingOverTheSameOrANearlySameSquare) {
     rig.console.MoveCursor(2, 3);
     rig.console.PrintText("A", false);
     EXPECT_EQ(square(), a);
-    EXPECT_GT(screen.version, version);
-    EXPECT_EQ(rig.console.TakeChangedArea().left, 16);
+    EXPECT_EQ(screen.version, version);
+    EXPECT_TRUE(rig.console.TakeChangedArea().Empty());
 
     rig.console.DrawBox(16, 8, 23, 15, 9, true);  // the square in another colour
     rig.console.MoveCursor(2, 3);
     rig.console.PrintText("A", false);
     EXPECT_EQ(square(), a);
     rig.console.DrawBox(23, 15, 23, 15, 15, false);  // one stray pixel in the text colour
+    rig.console.TakeChangedArea();
     rig.console.MoveCursor(2, 3);
     rig.console.PrintText("A", false);
     EXPECT_EQ(square(), a);
+    EXPECT_EQ(rig.console.TakeChangedArea().left, 16);
     rig.console.MoveCursor(2, 3);
     rig.console.PrintText("B", false);
     EXPECT_NE(square(), a);

@@ -91,9 +91,7 @@ TEST(WaitSecondsTest, ZeroNegativeAndHugeCountsWaitOnlyForAKey) {
 }
 
 TEST(WaitSecondsTest, WaitWithoutLimitAndNoInputComingStarvesTheHeadlessHost) {
-    HeadlessHost::Options options;
-    options.starveAfterUs = 10 * kSecondUs;
-    ConsoleRig rig({}, options);
+    ConsoleRig rig({}, HeadlessHost::Options{.starveAfterUs = 10 * kSecondUs});
     EXPECT_THROW(rig.console.WaitSeconds(0), HostStarved);
 }
 

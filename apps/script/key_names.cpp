@@ -49,37 +49,17 @@ constexpr NamedKey kNamedKeys[] = {
                    kNothing}},
     {"Up", {Give(0, scan::kUp), Give(0, scan::kUp), kNothing, kNothing}},
     {"Down", {Give(0, scan::kDown), Give(0, scan::kDown), kNothing, kNothing}},
-    {"Left", {Give(0, scan::kLeft), Give(0, scan::kLeft), Give(0, 115), kNothing}},
-    {"Right", {Give(0, scan::kRight), Give(0, scan::kRight), Give(0, 116), kNothing}},
-    {"Home", {Give(0, scan::kHome), Give(0, scan::kHome), Give(0, 119), kNothing}},
-    {"End", {Give(0, scan::kEnd), Give(0, scan::kEnd), Give(0, 117), kNothing}},
-    {"PgUp", {Give(0, scan::kPgUp), Give(0, scan::kPgUp), Give(0, 132), kNothing}},
-    {"PgDn", {Give(0, scan::kPgDn), Give(0, scan::kPgDn), Give(0, 118), kNothing}},
+    {"Left", {Give(0, scan::kLeft), Give(0, scan::kLeft), Give(0, scan::kCtrlLeft), kNothing}},
+    {"Right", {Give(0, scan::kRight), Give(0, scan::kRight), Give(0, scan::kCtrlRight), kNothing}},
+    {"Home", {Give(0, scan::kHome), Give(0, scan::kHome), Give(0, scan::kCtrlHome), kNothing}},
+    {"End", {Give(0, scan::kEnd), Give(0, scan::kEnd), Give(0, scan::kCtrlEnd), kNothing}},
+    {"PgUp", {Give(0, scan::kPgUp), Give(0, scan::kPgUp), Give(0, scan::kCtrlPgUp), kNothing}},
+    {"PgDn", {Give(0, scan::kPgDn), Give(0, scan::kPgDn), Give(0, scan::kCtrlPgDn), kNothing}},
     {"Ins", {Give(0, scan::kIns), Give(0, scan::kIns), kNothing, kNothing}},
     {"Del", {Give(0, scan::kDel), Give(0, scan::kDel), kNothing, kNothing}},
 };
 
 constexpr int kFunctionKeys = 12;
-
-// A key of the typing block: its two characters, its scan code, the character Ctrl gives (or -1)
-// and the scan code Alt gives (or -1). Letters are built from their scan codes below.
-struct TypingKey {
-    char normal;
-    char shifted;
-    uint8_t scan;
-    int ctrl;
-    int alt;
-};
-
-constexpr TypingKey kTypingKeys[] = {
-    {'1', '!', 2, -1, 120},  {'2', '@', 3, 0, 121},   {'3', '#', 4, -1, 122},
-    {'4', '$', 5, -1, 123},  {'5', '%', 6, -1, 124},  {'6', '^', 7, 30, 125},
-    {'7', '&', 8, -1, 126},  {'8', '*', 9, -1, 127},  {'9', '(', 10, -1, 128},
-    {'0', ')', 11, -1, 129}, {'-', '_', 12, 31, 130}, {'=', '+', 13, -1, 131},
-    {'[', '{', 26, 27, -1},  {']', '}', 27, 29, -1},  {'\\', '|', 43, 28, -1},
-    {';', ':', 39, -1, -1},  {'\'', '"', 40, -1, -1}, {'`', '~', 41, -1, -1},
-    {',', '<', 51, -1, -1},  {'.', '>', 52, -1, -1},  {'/', '?', 53, -1, -1},
-};
 
 bool SameName(const std::string& a, const char* b) {
     const std::string other(b);
@@ -110,16 +90,15 @@ std::optional<Entry> TypingEntry(char character, Modifier modifier) {
         // A capital is the letter key with Shift; a further Shift keeps it a capital.
         return TypingEntry(static_cast<char>(character - 'A' + 'a'), modifier == kNone ? kShift : modifier);
     }
-    for (const TypingKey& key : kTypingKeys) {
-        if (character != key.normal && character != key.shifted) {
-            continue;
-        }
-        switch (modifier) {
-            case kNone: return Give(character, key.scan);
-            case kShift: return Give(key.shifted, key.scan);
-            case kCtrl: return key.ctrl < 0 ? kNothing : Give(key.ctrl, key.scan);
-            case kAlt: return key.alt < 0 ? kNothing : Give(0, key.alt);
-        }
+    const scan::TypingKey* key = scan::TypingKeyOf(character);
+    if (!key) {
+        return std::nullopt;
+    }
+    switch (modifier) {
+        case kNone: return Give(character, key->scan);
+        case kShift: return Give(key->shifted, key->scan);
+        case kCtrl: return key->ctrl < 0 ? kNothing : Give(key->ctrl, key->scan);
+        case kAlt: return key->alt < 0 ? kNothing : Give(0, key->alt);
     }
     return std::nullopt;
 }

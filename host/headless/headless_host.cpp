@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "console/console.h"
-#include "host/directory_files.h"
+#include "host/posix/directory_files.h"
 #include "host/time_of_day.h"
 
 namespace {
@@ -135,12 +135,21 @@ bool HeadlessHost::HasSchedule() const { return !impl_->schedule.empty() || impl
 
 FileFaults& HeadlessHost::Faults() { return impl_->faults; }
 
-void HeadlessHost::Advance(Console& console) {
+namespace {
+
+// The headless host is the console's own bench: its actions are a script's or a test's, and may
+// use the whole console, of which HostConsole is the host's part.
+Console& WholeConsole(HostConsole& console) { return static_cast<Console&>(console); }
+
+}  // namespace
+
+void HeadlessHost::Advance(HostConsole& hostConsole) {
     if (impl_->schedule.empty()) return;
-    impl_->RunDue(console);
+    impl_->RunDue(WholeConsole(hostConsole));
 }
 
-void HeadlessHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
+void HeadlessHost::Sleep(HostConsole& hostConsole, int64_t untilUs, bool pollFoundNothing) {
+    Console& console = WholeConsole(hostConsole);
     Impl& impl = *impl_;
     if (pollFoundNothing && impl.idle) {
         Action idle = std::move(impl.idle);

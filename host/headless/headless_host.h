@@ -49,8 +49,8 @@ public:
     FileFaults& Faults();
 
     // Host
-    void Advance(Console& console) override;
-    void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) override;
+    void Advance(HostConsole& console) override;
+    void Sleep(HostConsole& console, int64_t untilUs, bool pollFoundNothing) override;
     int32_t TimeOfDayHundredths(int64_t nowUs) override;
     HostFiles& Files() override;
 

@@ -1,11 +1,11 @@
-// The real window as the console's host: the screen and the input come from their own pieces
-// (window_screen, window_input), the pacing from the frame pacer the real-time hosts share; this
-// file waits in the event queue, and lets an idle game sleep there with no timer until the player
-// does something.
+// The window's platform under the real-time core: the screen and the input come from their own
+// pieces (window_screen, window_input); this file keeps the clock, waits on the desktop's
+// connection, and lets an idle game wait there with no timer until the player does something.
 #include "host/sdl/sdl_host.h"
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +14,9 @@
 #include <thread>
 
 #include "console/console.h"
-#include "host/directory_files.h"
-#include "host/frame_pacer.h"
-#include "host/sdl/frame_log.h"
+#include "host/posix/directory_files.h"
 #include "host/pc_keyboard.h"
+#include "host/sdl/frame_log.h"
 #include "host/sdl/window_input.h"
 #include "host/sdl/window_screen.h"
 
@@ -25,8 +24,8 @@ namespace {
 
 constexpr const char* kTitle = "Quadrimosaic";
 
-// Waits shorter than this are slept through exactly instead of in the event queue, whose
-// timeout counts whole milliseconds.
+// Waits shorter than this are slept through exactly instead of on the connection, whose timeout
+// counts whole milliseconds.
 constexpr int64_t kShortWaitUs = 1'000;
 
 // While the game runs on, SDL's events are taken at least this often, even when the display has
@@ -34,104 +33,27 @@ constexpr int64_t kShortWaitUs = 1'000;
 constexpr int64_t kMostUnpumpedUs = 50'000;
 
 // On X the server itself holds each picture back until its moment, and the game hands over those
-// of the next two frames with the one due now: a slide of 13 pictures wakes the game 5 times, not
-// 13. What the player does meanwhile shows behind them, at most this late.
+// of the next two frames with the one due now (host/frame_pacer.h). What the player does
+// meanwhile shows behind them, at most this late.
 constexpr int64_t kLeadUs = 2 * Host::kFrameUs;
 
 }  // namespace
 
-struct SdlHost::Impl : FramePacer::Display {
+struct SdlHost::Impl {
     WindowScreen screen;
-    WindowInput input{screen};
-    FramePacer pacer{*this, Host::kFrameUs};
-    Console* console = nullptr;  // the console being shown, as of the last call
+    std::unique_ptr<WindowInput> input;
     bool frameLog = FrameLogWanted();
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    bool closeDelivered = false;
-    int lastPollMouseCounter = 0;  // the driver's show/hide counter at the last empty poll
-    int64_t lastPumpUs = 0;        // real moment at which SDL's events were last taken
+    int64_t lastPumpUs = 0;   // real moment at which SDL's events were last taken
+    uint64_t pumpedShows = 0;  // pictures shown by then
     std::unique_ptr<HostFiles> files = MakeDirectoryFiles(".");
 
-    ~Impl() override { Close(); }
+    ~Impl() { Close(); }
 
     void Close() {
         if (!screen.IsOpen()) return;
         screen.Close();
         SDL_Quit();
-    }
-
-    // FramePacer::Display
-    int64_t RealUs() override {
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    }
-    bool HasNewPicture() override { return screen.HasNewPicture(*console); }
-    void Show(int64_t realUs) override { screen.Show(*console, realUs - RealUs()); }
-    int64_t LeadUs() override { return screen.HoldsBack() ? kLeadUs : 0; }
-
-    // Waits in the event queue until real moment targetUs, handing events to the console as they
-    // come; with untilInput, returns at the first input. True when input came. One wake-up when
-    // nothing comes: the queue's timeout counts whole milliseconds, so the wait ends within half
-    // of one of the moment, and only a wait shorter than that is slept through exactly.
-    bool WaitUntil(int64_t targetUs, bool untilInput) override {
-        if (!untilInput) {
-            // Between two pictures of the game's own pace: a plain sleep, exact to the microsecond;
-            // what the player does meanwhile is taken at the look that follows.
-            const int64_t remaining = targetUs - RealUs();
-            if (remaining > 0) std::this_thread::sleep_for(std::chrono::microseconds(remaining));
-            return false;
-        }
-        bool came = false;
-        for (;;) {
-            RepaintIfDue();
-            const int64_t remaining = targetUs - RealUs();
-            if (remaining <= 0) return came;
-            if (remaining < kShortWaitUs) {
-                std::this_thread::sleep_for(std::chrono::microseconds(remaining));
-                return came;
-            }
-            if (!screen.WaitForEvent(static_cast<int>((remaining + 500) / 1000))) return came;
-            came = input.Pump(*console) || came;
-            if (came && untilInput) return true;
-            if (input.CloseWanted()) return came;
-        }
-    }
-
-    // Takes what the player did while the game runs on. SDL's look (a few reads of the
-    // connection, every event through its filters) is made only when the display may have sent
-    // something: on X, when a picture that just went out (which read the connection) found
-    // something waiting, or else when a read of the connection finds something; and at least
-    // every kMostUnpumpedUs all the same. True when input came.
-    bool TakeInput(bool justShown) {
-        const int64_t now = RealUs();
-        if (screen.NothingWaiting(!justShown) && now - lastPumpUs < kMostUnpumpedUs) return false;
-        lastPumpUs = now;
-        return input.Pump(*console);
-    }
-
-    // An exposed or resized window is painted again at once, whatever the pace: the player sees
-    // nothing new in it.
-    void RepaintIfDue() {
-        if (!screen.RedrawDue()) return;
-        screen.HasNewPicture(*console);
-        screen.Show(*console);
-    }
-
-    void MaybeClose(const Console& c) {
-        if (input.CloseWanted() && !closeDelivered && !c.FileOpen()) {
-            closeDelivered = true;
-            throw CloseRequested{};
-        }
-    }
-
-    // The game has settled: sleep in the event queue, with no timer, until the player acts.
-    void Rest() {
-        if (frameLog) LogFrameEvent("idle", console->NowUs());
-        for (;;) {
-            const bool acted = input.Pump(*console);
-            RepaintIfDue();
-            if (acted || input.CloseWanted() || !screen.WaitForEvent(-1)) break;
-        }
     }
 };
 
@@ -185,7 +107,9 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
         return nullptr;
     }
     impl->start = std::chrono::steady_clock::now();
-    return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
+    std::unique_ptr<SdlHost> host(new SdlHost(std::move(impl)));
+    host->impl_->input = std::make_unique<WindowInput>(host->impl_->screen, *host);
+    return host;
 }
 
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -193,15 +117,85 @@ SdlHost::~SdlHost() = default;
 
 void SdlHost::Close() { impl_->Close(); }
 
-void SdlHost::HoldLastScreen(Console& console) {
+int64_t SdlHost::ClockUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - impl_->start)
+        .count();
+}
+
+int64_t SdlHost::DisplayLeadUs() { return impl_->screen.HoldsBack() ? kLeadUs : 0; }
+
+void SdlHost::ShowSystemPointer(bool shown) {
+    if (impl_->screen.IsOpen()) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlHost::Present(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t realUs) {
     Impl& h = *impl_;
-    if (!h.screen.IsOpen() || h.input.CloseWanted()) return;
-    h.console = &console;
-    h.screen.EndProgram();
-    h.screen.HasNewPicture(console);
-    h.screen.Show(console);
-    // What came before the last screen showed counts for nothing.
-    h.pacer.CatchUp();
+    if (!h.screen.IsOpen()) return;
+    const int64_t inUs = realUs - ClockUs();
+    const bool heldBack = h.screen.Show(frame, parts, inUs);
+    // The log counts the pictures the player sees change, not a window painted again.
+    if (h.frameLog && !parts.empty() && Attached()) {
+        const HostConsole& console = *Attached();
+        LogFrameEvent("frame", console.NowUs(), static_cast<long long>(console.GetScreen().version),
+                      heldBack ? std::max<int64_t>(inUs, 0) : 0);
+    }
+}
+
+void SdlHost::RepaintIfDue() {
+    if (impl_->screen.RedrawDue()) impl_->screen.Show(WholeFrame(), {}, 0);
+}
+
+// SDL's look (a few reads of the connection, every event through its filters) is made only when
+// the display may have sent something: on X, when a picture that just went out (which read the
+// connection) found something waiting, or else when a read of the connection finds something;
+// and at least every kMostUnpumpedUs all the same.
+void SdlHost::PumpInput() {
+    Impl& h = *impl_;
+    if (!h.screen.IsOpen()) return;
+    const int64_t now = ClockUs();
+    const bool justShown = h.screen.Shows() != h.pumpedShows;
+    h.pumpedShows = h.screen.Shows();
+    if (h.screen.NothingWaiting(!justShown) && now - h.lastPumpUs < kMostUnpumpedUs) return;
+    h.lastPumpUs = now;
+    h.input->Pump();
+    RepaintIfDue();
+}
+
+// On the connection until real moment realUs, handing events over as they come. One wake-up when
+// nothing comes: the timeout counts whole milliseconds, so the wait ends within half of one of
+// the moment, and only a wait shorter than that is slept through exactly.
+void SdlHost::WaitUntil(int64_t realUs, bool untilInput) {
+    Impl& h = *impl_;
+    if (!untilInput) {
+        // Between two pictures of the game's own pace: a plain sleep, exact to the microsecond;
+        // what the player does meanwhile is taken at the look that follows.
+        const int64_t remaining = realUs - ClockUs();
+        if (remaining > 0) std::this_thread::sleep_for(std::chrono::microseconds(remaining));
+        return;
+    }
+    if (realUs == kNever && h.frameLog && Attached()) LogFrameEvent("idle", Attached()->NowUs());
+    for (;;) {
+        RepaintIfDue();
+        int timeoutMs = -1;
+        if (realUs != kNever) {
+            const int64_t remaining = realUs - ClockUs();
+            if (remaining <= 0) return;
+            if (remaining < kShortWaitUs) {
+                std::this_thread::sleep_for(std::chrono::microseconds(remaining));
+                return;
+            }
+            timeoutMs = static_cast<int>((remaining + 500) / 1000);
+        }
+        if (!h.screen.WaitForEvent(timeoutMs)) return;
+        h.lastPumpUs = ClockUs();
+        if (h.input->Pump() || CloseIsWanted()) return;
+    }
+}
+
+void SdlHost::HoldLastScreen(HostConsole& console) {
+    Impl& h = *impl_;
+    if (!h.screen.IsOpen() || CloseIsWanted()) return;
+    ShowLastScreen(console);
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     if (h.frameLog) std::fprintf(stderr, "end %lld\n", static_cast<long long>(WallClockUs()));
@@ -217,63 +211,12 @@ void SdlHost::HoldLastScreen(Console& console) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     h.screen.MustRedraw();
-                    h.RepaintIfDue();
+                    RepaintIfDue();
                 }
                 break;
             default: break;
         }
     }
-}
-
-void SdlHost::Advance(Console& console) {
-    Impl& h = *impl_;
-    if (!h.screen.IsOpen()) return;
-    h.console = &console;
-    const uint64_t shows = h.screen.Shows();
-    if (!h.pacer.Advance(console.NowUs())) return;
-    h.TakeInput(h.screen.Shows() != shows);
-    h.RepaintIfDue();
-    h.MaybeClose(console);
-}
-
-void SdlHost::CatchUp(Console& console) {
-    Impl& h = *impl_;
-    if (!h.screen.IsOpen()) return;
-    h.console = &console;
-    h.pacer.CatchUp();
-    h.TakeInput(false);
-    h.MaybeClose(console);
-}
-
-void SdlHost::Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) {
-    Impl& h = *impl_;
-    if (!h.screen.IsOpen()) {
-        console.SetNowUs(untilUs);
-        return;
-    }
-    h.console = &console;
-    const bool came = h.TakeInput(false);
-    h.MaybeClose(console);
-    // A key that came meanwhile is the game's to poll at once.
-    if (pollFoundNothing && came && console.KeysWaiting() > 0) return;
-    // The driver's show/hide counter moves as the game brings its pointer back pass after pass
-    // (a slide hid it many times over), before the pointer itself appears.
-    const bool pointerOnItsWay = pollFoundNothing && console.MouseCounter() != h.lastPollMouseCounter;
-    if (pollFoundNothing) h.lastPollMouseCounter = console.MouseCounter();
-    if (pollFoundNothing && pointerOnItsWay && h.pacer.Settled()) {
-        // Only the pointer's way back, with nothing new to see: no frame to wait for before the
-        // next pass, and the pointer shows at once when it appears.
-        console.SetNowUs(untilUs);
-        h.pacer.Rested(console.NowUs());
-    } else if (pollFoundNothing && h.pacer.Settled()) {
-        h.Rest();
-        // The time the game rested is not the game's time: its clock goes on from here.
-        console.SetNowUs(untilUs);
-        h.pacer.Rested(console.NowUs());
-    } else {
-        console.SetNowUs(h.pacer.Sleep(console.NowUs(), untilUs, pollFoundNothing));
-    }
-    h.MaybeClose(console);
 }
 
 int32_t SdlHost::TimeOfDayHundredths(int64_t) {

@@ -1,19 +1,16 @@
 // The real window: the console shown in an SDL2 window on the desktop, the desktop's keyboard and
-// mouse as the PC's, and the emulated clock kept in step with the real one.
+// mouse as the PC's. The rules of a real-time host are the core's (host/real_time_host.h); this is
+// the window's part: its clock, its waits, its events and its pictures.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "console/host.h"
+#include "host/real_time_host.h"
 
-// Thrown from Advance or Sleep, once, when the player closed the window or pressed Ctrl+C in the
-// terminal: the program then leaves through the exit screen. Never thrown while a file is open,
-// so a save in progress always completes.
-struct CloseRequested {};
-
-class SdlHost : public Host {
+class SdlHost : public RealTimeHost {
 public:
     // Opens the window; null with a one-line reason when there is no usable display.
     static std::unique_ptr<SdlHost> Open(std::string& error);
@@ -23,20 +20,27 @@ public:
     // last text screen, until the player presses a key, clicks or closes the window. Keys and
     // clicks that came before the screen did count for nothing. At once when the player has
     // already closed the window or pressed Ctrl+C.
-    void HoldLastScreen(Console& console);
+    void HoldLastScreen(HostConsole& console);
 
     // Closes the window at once (the program is ending).
     void Close();
 
     // Host
-    void Advance(Console& console) override;
-    void Sleep(Console& console, int64_t untilUs, bool pollFoundNothing) override;
-    void CatchUp(Console& console) override;
     int32_t TimeOfDayHundredths(int64_t nowUs) override;
     HostFiles& Files() override;
 
 private:
+    // RealTimeHost's platform
+    int64_t ClockUs() override;
+    void WaitUntil(int64_t realUs, bool untilInput) override;
+    void PumpInput() override;
+    void Present(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t realUs) override;
+    void ShowSystemPointer(bool shown) override;
+    int64_t DisplayLeadUs() override;
+
     struct Impl;
     explicit SdlHost(std::unique_ptr<Impl> impl);
+    // Paints the whole window again when it was exposed or resized.
+    void RepaintIfDue();
     std::unique_ptr<Impl> impl_;
 };

@@ -3,10 +3,11 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "host/sdl/frame_log.h"
 #include "host/pc_keyboard.h"
-#include "host/window_layout.h"
+#include "host/real_time_host.h"
+#include "host/sdl/frame_log.h"
 #include "host/sdl/window_screen.h"
+#include "host/window_layout.h"
 
 namespace {
 
@@ -27,15 +28,16 @@ char32_t NextCodePoint(const char* text, size_t& i) {
 
 }  // namespace
 
-WindowInput::WindowInput(WindowScreen& screen) : screen_(screen), frameLog_(FrameLogWanted()) {}
+WindowInput::WindowInput(WindowScreen& screen, RealTimeHost& host)
+    : screen_(screen), host_(host), frameLog_(FrameLogWanted()) {}
 
-void WindowInput::Key(Console& console, const SDL_KeyboardEvent& key) {
-    if (frameLog_) LogFrameEvent("key", console.NowUs());
+void WindowInput::Key(const SDL_KeyboardEvent& key) {
+    if (frameLog_ && host_.Attached()) LogFrameEvent("key", host_.Attached()->NowUs());
     const int code = key.keysym.scancode;
     const Uint16 mod = key.keysym.mod;
     textAllowed_ = false;
     if (pc_keyboard::IsModifierKey(code)) {
-        if (!key.repeat) console.KeyPress(KeyStroke{false, 0, 0});
+        if (!key.repeat) host_.PlayerKey(KeyStroke{false, 0, 0});
         return;
     }
     pc_keyboard::Modifiers m;
@@ -52,8 +54,8 @@ void WindowInput::Key(Console& console, const SDL_KeyboardEvent& key) {
     const char letter = (sym >= 'a' && sym <= 'z') ? static_cast<char>(sym) : 0;
     const pc_keyboard::Translation t = pc_keyboard::Translate(code, m, letter);
     switch (t.kind) {
-        case pc_keyboard::Kind::Stroke: console.KeyPress(t.stroke); break;
-        case pc_keyboard::Kind::KeyDown: console.KeyPress(KeyStroke{false, 0, 0}); break;
+        case pc_keyboard::Kind::Stroke: host_.PlayerKey(t.stroke); break;
+        case pc_keyboard::Kind::KeyDown: host_.PlayerKey(KeyStroke{false, 0, 0}); break;
         case pc_keyboard::Kind::Text:
             textAllowed_ = true;
             textScan_ = t.stroke.scan;
@@ -61,53 +63,50 @@ void WindowInput::Key(Console& console, const SDL_KeyboardEvent& key) {
     }
 }
 
-void WindowInput::Text(Console& console, const char* text) {
+void WindowInput::Text(const char* text) {
     // Ctrl and Alt combinations were made from the key itself; X still sends text for some.
     if (!textAllowed_ || (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) != 0) return;
     textAllowed_ = false;
     for (size_t i = 0; text[i] != '\0';) {
         uint8_t code = 0;
         if (UnicodeToCp437(NextCodePoint(text, i), code) && code != 0) {
-            console.KeyPress(KeyStroke{true, code, textScan_});
+            host_.PlayerKey(KeyStroke{true, code, textScan_});
         }
     }
 }
 
-void WindowInput::Mouse(Console& console, int windowX, int windowY) {
+void WindowInput::Mouse(int windowX, int windowY) {
     const window_layout::Rect area = screen_.Area();
     const window_layout::DriverPoint p =
         window_layout::ToDriver(windowX, windowY, area, screen_.PictureWidth(), Screen::kHeightPx);
-    console.SetMousePosition(p.x, p.y);
-    screen_.SetHandInWindow(true);
-    screen_.ShowOnePointer(console);
+    host_.PlayerHand(p.x, p.y);
 }
 
-void WindowInput::LoseFocus(Console& console) {
-    // Keys and buttons released while another window had the focus never reach us.
+void WindowInput::LoseFocus() {
+    // Keys released while another window had the focus never reach us.
     SDL_ResetKeyboard();
-    console.SetMouseButton(true, false);
-    console.SetMouseButton(false, false);
+    host_.FocusLost();
     textAllowed_ = false;
 }
 
-bool WindowInput::Handle(Console& console, const SDL_Event& e) {
+bool WindowInput::Handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: closeRequested_ = true; return true;
-        case SDL_KEYDOWN: Key(console, e.key); return true;
-        case SDL_TEXTINPUT: Text(console, e.text.text); return true;
-        case SDL_MOUSEMOTION: Mouse(console, e.motion.x, e.motion.y); return true;
+        case SDL_QUIT: host_.CloseWanted(); return true;
+        case SDL_KEYDOWN: Key(e.key); return true;
+        case SDL_TEXTINPUT: Text(e.text.text); return true;
+        case SDL_MOUSEMOTION: Mouse(e.motion.x, e.motion.y); return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return false;
-            Mouse(console, e.button.x, e.button.y);
-            console.SetMouseButton(e.button.button == SDL_BUTTON_LEFT, e.type == SDL_MOUSEBUTTONDOWN);
+            Mouse(e.button.x, e.button.y);
+            host_.PlayerButton(e.button.button == SDL_BUTTON_LEFT, e.type == SDL_MOUSEBUTTONDOWN);
             return true;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: LoseFocus(console); return true;
-                case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST: LoseFocus(); return true;
+                case SDL_WINDOWEVENT_CLOSE: host_.CloseWanted(); return true;
                 // The game's pointer goes with the hand, at once.
-                case SDL_WINDOWEVENT_LEAVE: screen_.SetHandInWindow(false); return true;
+                case SDL_WINDOWEVENT_LEAVE: host_.HandLeft(); return true;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: screen_.MustRedraw(); return false;
@@ -117,9 +116,9 @@ bool WindowInput::Handle(Console& console, const SDL_Event& e) {
     }
 }
 
-bool WindowInput::Pump(Console& console) {
+bool WindowInput::Pump() {
     bool input = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input = Handle(console, e) || input;
+    while (SDL_PollEvent(&e)) input = Handle(e) || input;
     return input;
 }

@@ -1,5 +1,5 @@
 // The window as a screen: software drawing straight into the window's own pixels; only the parts
-// of the picture whose colours changed (a block of a slide, a line of text) are painted afresh,
+// of the picture the core says changed (a block of a slide, a line of text, the pointer) are
 // enlarged and sent.
 #include "host/sdl/window_screen.h"
 
@@ -10,7 +10,6 @@
 
 #include "console/console.h"
 #include "host/sdl/frame_log.h"
-#include "host/pointer_overlay.h"
 #include "host/sdl/window_icon.h"
 
 bool WindowScreen::Open(const char* title, std::string& error) {
@@ -54,8 +53,6 @@ window_layout::Rect WindowScreen::Area() const {
     return window_layout::PictureRect(w, h);
 }
 
-int WindowScreen::PictureWidth() const { return picture_.width > 0 ? picture_.width : Screen::kWidthPx; }
-
 void WindowScreen::ToggleFullscreen() {
     if (!fullscreen_) {
         SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
@@ -83,111 +80,18 @@ SDL_Surface* WindowScreen::Canvas(SDL_Surface* surface) {
     return staging_;
 }
 
-namespace {
-
-// A few separate parts are sent as they are; more than that are sent as the rectangle around them.
-constexpr size_t kMostParts = 4;
-// Parts this close together are sent as one.
-constexpr int kNearPx = 8;
-
-bool Near(const ScreenArea& a, const ScreenArea& b) {
-    return a.left <= b.right + kNearPx && b.left <= a.right + kNearPx && a.top <= b.bottom + kNearPx &&
-           b.top <= a.bottom + kNearPx;
-}
-
-bool AllBlack(const Picture& picture) {
-    return std::all_of(picture.rgb.begin(), picture.rgb.end(), [](uint32_t c) { return c == 0; });
-}
-
-void CopyPart(const Picture& from, Picture& to, const ScreenArea& part) {
-    for (int y = part.top; y <= part.bottom; ++y) {
-        const size_t at = static_cast<size_t>(y * from.width + part.left);
-        std::copy_n(from.rgb.begin() + static_cast<ptrdiff_t>(at), part.right - part.left + 1,
-                    to.rgb.begin() + static_cast<ptrdiff_t>(at));
+bool WindowScreen::Show(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t inUs) {
+    if (frame.width == 0) {
+        // Nothing drawn yet: the window stays black.
+        mustRedraw_ = false;
+        return false;
     }
-}
-
-}  // namespace
-
-void WindowScreen::Pend(const ScreenArea& part) {
-    if (part.Empty()) return;
-    for (ScreenArea& p : pending_) {
-        if (Near(p, part)) {
-            p.Add(part);
-            return;
-        }
-    }
-    if (pending_.size() < kMostParts) {
-        pending_.push_back(part);
-    } else {
-        pending_.back().Add(part);
-    }
-}
-
-bool WindowScreen::DrawnPointer(const Console& console) const {
-    return !programEnded_ && handInWindow_ && console.MousePointerVisible() && console.MousePointerFollowsHand();
-}
-
-void WindowScreen::ShowOnePointer(const Console& console) {
-    const bool hide = DrawnPointer(console);
-    if (hide != cursorHidden_) {
-        SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
-        cursorHidden_ = hide;
-    }
-}
-
-bool WindowScreen::HasNewPicture(Console& console) {
-    ShowOnePointer(console);
-    const Screen& screen = console.GetScreen();
-    const ScreenArea changed = console.TakeChangedArea();
-    const int width = ::PictureWidth(screen);
-    if (width != picture_.width) {
-        // A switch between 40 and 80 columns: the same 4:3 picture, painted afresh. Black
-        // becoming black (the mode probe, the switch to text at start-up) shows nothing new.
-        Picture next;
-        next.width = width;
-        next.height = Screen::kHeightPx;
-        next.rgb.assign(static_cast<size_t>(next.width * next.height), 0);
-        RenderChanges(screen, ScreenArea::Whole(), next);
-        const bool same = AllBlack(picture_) && AllBlack(next);
-        picture_ = std::move(next);
-        frame_ = picture_;
-        if (!same || !pending_.empty()) pending_.assign(1, ScreenArea::Whole());
-    } else if (!changed.Empty()) {
-        Pend(RenderChanges(screen, changed, picture_));
-    }
-    const bool pointer = DrawnPointer(console);
-    const int px = console.MouseX(), py = console.MouseY();
-    if (pointer != pointer_ || (pointer && (px != pointerX_ || py != pointerY_))) {
-        Pend(pointerArea_);
-        pointer_ = pointer, pointerX_ = px, pointerY_ = py;
-        pointerArea_ = pointer ? PointerArea(screen, px, py) : ScreenArea{};
-        Pend(pointerArea_);
-    }
-    return !pending_.empty();
-}
-
-void WindowScreen::Show(const Console& console, int64_t inUs) {
-    if (picture_.width == 0) return;
-    // The log counts the pictures the player sees change, not a window painted again.
-    const bool news = !pending_.empty();
-    for (ScreenArea& part : pending_) {
-        part.right = std::min(part.right, picture_.width - 1);
-        part.bottom = std::min(part.bottom, picture_.height - 1);
-        if (!part.Empty()) CopyPart(picture_, frame_, part);
-    }
-    if (pointer_) DrawPointer(frame_, console.GetScreen(), pointerX_, pointerY_);
-    if (!(x11_.IsOpen() && ShowOnX(inUs))) {
-        ShowOnSurface();
-        inUs = 0;  // SDL's way shows it at once
-    }
-    pending_.clear();
+    pictureWidth_ = frame.width;
+    const bool onX = x11_.IsOpen() && ShowOnX(frame, parts, inUs);
+    if (!onX) ShowOnSurface(frame, parts);  // at once
     mustRedraw_ = false;
     ++shows_;
-    if (frameLog_ && news) {
-        LogFrameEvent("frame", console.NowUs(), static_cast<long long>(console.GetScreen().version),
-                      std::max<int64_t>(inUs, 0));
-    }
+    return onX && x11_.HoldsBack();
 }
 
 bool WindowScreen::WaitForEvent(int timeoutMs) {
@@ -195,7 +99,7 @@ bool WindowScreen::WaitForEvent(int timeoutMs) {
     return SDL_WaitEventTimeout(nullptr, timeoutMs) != 0;
 }
 
-bool WindowScreen::ShowOnX(int64_t inUs) {
+bool WindowScreen::ShowOnX(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t inUs) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (!x11_.Fit(w, h)) {
@@ -209,13 +113,13 @@ bool WindowScreen::ShowOnX(int64_t inUs) {
     canvasW_ = w, canvasH_ = h;
     const window_layout::Rect area = window_layout::PictureRect(w, h);
     sent_.clear();
-    size_t kept = 0;  // the parts that show, first in pending_
+    drawn_.clear();
     if (!mustRedraw_) {
-        for (const ScreenArea& part : pending_) {
-            const window_layout::Rect r = scaler_.Cover(frame_, area, part);
+        for (const ScreenArea& part : parts) {
+            const window_layout::Rect r = scaler_.Cover(frame, area, part);
             if (r.w <= 0 || r.h <= 0) continue;
             sent_.push_back({r.x, r.y, r.w, r.h});
-            pending_[kept++] = part;
+            drawn_.push_back(part);
         }
     }
     pixels_.resize(sent_.size());
@@ -225,18 +129,18 @@ bool WindowScreen::ShowOnX(int64_t inUs) {
         pixels_.resize(1);
         if (!x11_.Place(sent_.data(), 1, pixels_.data())) return false;
         std::fill_n(reinterpret_cast<uint32_t*>(pixels_[0]), static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
-        scaler_.Draw(frame_, area, pixels_[0], w * static_cast<int>(sizeof(uint32_t)), ScreenArea::Whole());
+        scaler_.Draw(frame, area, pixels_[0], w * static_cast<int>(sizeof(uint32_t)), ScreenArea::Whole());
     } else {
         for (size_t i = 0; i < sent_.size(); ++i) {
             const SDL_Rect& r = sent_[i];
-            scaler_.Draw(frame_, area, pixels_[i], r.w * static_cast<int>(sizeof(uint32_t)), pending_[i], r.x, r.y);
+            scaler_.Draw(frame, area, pixels_[i], r.w * static_cast<int>(sizeof(uint32_t)), drawn_[i], r.x, r.y);
         }
     }
     x11_.Send(inUs);
     return true;
 }
 
-void WindowScreen::ShowOnSurface() {
+void WindowScreen::ShowOnSurface(const Picture& frame, const std::vector<ScreenArea>& parts) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     SDL_Surface* canvas = surface ? Canvas(surface) : nullptr;
     if (!canvas) return;
@@ -246,11 +150,11 @@ void WindowScreen::ShowOnSurface() {
     sent_.clear();
     if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
     if (mustRedraw_) {
-        scaler_.Draw(frame_, area, static_cast<uint8_t*>(canvas->pixels), canvas->pitch, ScreenArea::Whole());
+        scaler_.Draw(frame, area, static_cast<uint8_t*>(canvas->pixels), canvas->pitch, ScreenArea::Whole());
     } else {
-        for (const ScreenArea& part : pending_) {
+        for (const ScreenArea& part : parts) {
             const window_layout::Rect r =
-                scaler_.Draw(frame_, area, static_cast<uint8_t*>(canvas->pixels), canvas->pitch, part);
+                scaler_.Draw(frame, area, static_cast<uint8_t*>(canvas->pixels), canvas->pitch, part);
             if (r.w > 0 && r.h > 0) sent_.push_back({r.x, r.y, r.w, r.h});
         }
     }

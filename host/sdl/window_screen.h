@@ -1,5 +1,5 @@
-// The window as a screen: the console's picture shown crisply at 4:3 in the desktop's window, with
-// the mouse driver's pointer over it, fullscreen or not.
+// The window as a screen: the picture the real-time core hands over, shown crisply at 4:3 in the
+// desktop's window, fullscreen or not.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -13,8 +13,6 @@
 #include "host/sdl/x11_present.h"
 #include "host/window_layout.h"
 
-class Console;
-
 class WindowScreen {
 public:
     WindowScreen() = default;
@@ -27,13 +25,11 @@ public:
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
 
-    // Takes what the console changed since the last look: true when the player would see
-    // something new (the picture, the pointer). A window to paint again is not new to the player.
-    bool HasNewPicture(Console& console);
-    // Shows what is new: only those parts are enlarged and sent to the display; everything when
-    // the window must be painted again. With inUs, a display that HoldsBack() shows it that many
-    // microseconds from now, after what it holds already; others show it at once.
-    void Show(const Console& console, int64_t inUs = 0);
+    // Shows frame, of which parts (in the picture's own pixels) are new: only those are enlarged
+    // and sent to the display; everything when the window must be painted again. A display that
+    // HoldsBack() shows it inUs microseconds from now, after what it holds already; others show
+    // it at once. True when the display holds it back.
+    bool Show(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t inUs);
     // The display holds pictures back until their moment itself.
     bool HoldsBack() const { return x11_.IsOpen() && x11_.HoldsBack(); }
     // Waits up to timeoutMs (-1: for as long as it takes) for the desktop's next event; true when
@@ -46,14 +42,6 @@ public:
     // with look, now: the player did nothing the window could know of yet. False where the
     // display cannot tell.
     bool NothingWaiting(bool look) { return x11_.IsOpen() && x11_.NothingWaiting(look); }
-    // The player always sees one pointer: the game's is drawn where the hand moves it, and
-    // anywhere else (off the range, hidden by the game, the hand outside the window, the program
-    // ended) the desktop's own pointer shows.
-    void SetHandInWindow(bool inside) { handInWindow_ = inside; }
-    void ShowOnePointer(const Console& console);
-    // The program has ended: the last screen stays, without the game's pointer.
-    void EndProgram() { programEnded_ = true; }
-
     // The window was exposed or resized: everything is painted again at the next present.
     void MustRedraw() { mustRedraw_ = true; }
     bool RedrawDue() const { return mustRedraw_; }
@@ -61,15 +49,14 @@ public:
 
     // Where the picture lies in the window now, and how wide the picture is.
     window_layout::Rect Area() const;
-    int PictureWidth() const;
+    int PictureWidth() const { return pictureWidth_; }
 
 private:
     SDL_Surface* Canvas(SDL_Surface* surface);
     // Shows what is new through X's shared memory; false when that cannot be had.
-    bool ShowOnX(int64_t inUs);
+    bool ShowOnX(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t inUs);
     // Shows what is new through SDL's window surface.
-    void ShowOnSurface();
-    bool DrawnPointer(const Console& console) const;
+    void ShowOnSurface(const Picture& frame, const std::vector<ScreenArea>& parts);
 
     SDL_Window* window_ = nullptr;
     PictureScaler scaler_;
@@ -77,23 +64,12 @@ private:
     X11Present x11_;  // on X: the window's pixels, sent without SDL's wait for the server
     std::vector<SDL_Rect> sent_;     // the parts sent by the last show
     std::vector<uint8_t*> pixels_;   // where each of them is drawn, on X
+    std::vector<ScreenArea> drawn_;  // the parts of the picture each of them holds
     int canvasW_ = 0, canvasH_ = 0;  // the window's size at the last show on X
     bool frameLog_ = false;
     uint64_t shows_ = 0;
-
-    // Adds a part of the picture to send at the next show.
-    void Pend(const ScreenArea& part);
-
-    Picture picture_;  // the console's screen as the player sees it, kept up to date part by part
-    Picture frame_;    // what the window shows: the picture with the pointer over it
-    std::vector<ScreenArea> pending_;  // the parts of frame_ that differ from the window
-    bool pointer_ = false;  // the pointer as the next show draws it
-    int pointerX_ = 0, pointerY_ = 0;
-    ScreenArea pointerArea_;
+    int pictureWidth_ = Screen::kWidthPx;  // of the picture last shown
     bool mustRedraw_ = true;  // exposed, resized, targets lost
-    bool handInWindow_ = false;
-    bool cursorHidden_ = false;  // the desktop's pointer
-    bool programEnded_ = false;
 
     // fullscreen toggling: the windowed size to return to
     bool fullscreen_ = false;

@@ -16,7 +16,7 @@
 #include <thread>
 #include <utility>
 
-#include "host/directory_files.h"
+#include "host/posix/directory_files.h"
 
 namespace {
 

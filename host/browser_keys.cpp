@@ -1,6 +1,6 @@
 // KeyboardEvent.code names of the key positions and their USB usages (the W3C's table of codes),
 // and the way from a browser's key event to the PC's keystroke.
-#include "host/web/browser_keys.h"
+#include "host/browser_keys.h"
 
 #include <array>
 #include <cctype>
