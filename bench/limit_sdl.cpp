@@ -20,8 +20,8 @@ int main(int, char**) {
     // Pictures drawn by the program itself, sent as they are: no renderer, no OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("LimitSDL", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 960, 720,
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window* window =
+        SDL_CreateWindow("LimitSDL", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 960, 720, SDL_WINDOW_RESIZABLE);
     if (!window) return 1;
     Draw(window);
     for (SDL_Event e; SDL_WaitEvent(&e) && e.type != SDL_QUIT;) {

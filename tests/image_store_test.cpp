@@ -122,7 +122,8 @@ TEST(PlaceImageTest, PlanesAddUpAndPaddingBitsPaintNothing) {
         SetStoreByte(store, at, static_cast<uint8_t>(c.widthBits));
         SetStoreByte(store, at + 2, 2);  // two rows, the same twice
         const int rowBytes = static_cast<int>(c.row.size());
-        for (int i = 0; i < 2 * rowBytes; ++i) SetStoreByte(store, at + 4 + i, static_cast<uint8_t>(c.row[i % rowBytes]));
+        for (int i = 0; i < 2 * rowBytes; ++i)
+            SetStoreByte(store, at + 4 + i, static_cast<uint8_t>(c.row[i % rowBytes]));
         const int width = static_cast<int>(c.pixels.size());
         rig.console.PlaceImage(320 - width, 10, store, 4);
         EXPECT_EQ(rig.failures, 0);
