@@ -140,6 +140,7 @@ for run in $(seq "$RUNS"); do
     echo "run $run of $RUNS" >&2
     for who in "${PROGRAMS[@]}"; do
         (cd "$WORK" && measure "$who") || exit 1
+        kill -0 "$XVFB_PID" 2>/dev/null || { echo "bench: the X server went away during $who" >&2; exit 1; }
     done
 done
 
