@@ -13,8 +13,8 @@ PREFIX ?= /usr/local
 # Where under PREFIX the programs go: games, as Debian keeps its games, or bin for a home install.
 GAMESDIR ?= games
 
-.PHONY: game play test build bootstrap web play-web test-sanitize fuzz soak screenshots release install \
-	uninstall package clean format
+.PHONY: game play test build bootstrap web play-web test-sanitize fuzz soak screenshots bench-headless release \
+	install uninstall package clean format
 
 # Runs a build step with its chatter in LOG; shows the chatter only when the step fails.
 #   $(call quietly,LOG,COMMANDS)
@@ -79,6 +79,13 @@ soak: bootstrap
 	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DQM_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-sanitize -j $(JOBS) --target qm_tests
 	@QM_SOAK_EVENTS=$(SOAK_EVENTS) build-sanitize/tests/qm_tests --gtest_filter='Soak.*'
+
+# The script runner's speed over a 9 x 9 game at the highest mix-up level, its shuffle and 100 slides:
+# CPU time of the whole process, the median of 21 runs (and the instructions, with valgrind installed).
+bench-headless: bootstrap
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target quadrimosaic-script
+	@bench/headless_bench.sh $(BUILD)/quadrimosaic-script
 
 # The README's pictures, taken by the script runner from docs/screenshots/*.script; a fixed time
 # of day gives the same shuffle every run. The game is still playing when a script ends (status 3).
