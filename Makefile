@@ -13,8 +13,8 @@ PREFIX ?= /usr/local
 # Where under PREFIX the programs go: games, as Debian keeps its games, or bin for a home install.
 GAMESDIR ?= games
 
-.PHONY: game play test build bootstrap web play-web test-sanitize fuzz soak screenshots release install \
-	uninstall package clean format
+.PHONY: game play test build bootstrap web play-web test-sanitize fuzz soak screenshots bench-headless release \
+	install uninstall package clean format
 
 # Runs a build step with its chatter in LOG; shows the chatter only when the step fails.
 #   $(call quietly,LOG,COMMANDS)
@@ -57,16 +57,20 @@ test-sanitize: bootstrap
 	@cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
-# The saved-game reader under libFuzzer for FUZZ_SECONDS, from a copy of the seed corpus (the copy
-# grows; the committed seeds stay small).
+# The saved-game reader and the script runner's reader under libFuzzer, FUZZ_SECONDS each, from
+# copies of their seeds (the copies grow; the committed seeds stay small). The scripts' seeds are
+# the end-to-end test scripts and a few of odd bytes.
 FUZZ_SECONDS ?= 60
 fuzz: bootstrap
 	@cmake -S . -B build-fuzz -DQM_FUZZ=ON -DQM_WINDOW=OFF -DQM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target load_game_fuzzer
-	@rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus && cp fuzz/corpus/* build-fuzz/corpus/
+	@cmake --build build-fuzz -j $(JOBS) --target load_game_fuzzer script_fuzzer
+	@rm -rf build-fuzz/corpus build-fuzz/script_corpus && mkdir -p build-fuzz/corpus build-fuzz/script_corpus
+	@cp fuzz/corpus/* build-fuzz/corpus/ && cp fuzz/script_corpus/* tests/scripts/*.script build-fuzz/script_corpus/
 	@cd build-fuzz && ./fuzz/load_game_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-max_len=4096 corpus
+	@cd build-fuzz && ./fuzz/script_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-max_len=4096 script_corpus
 
 # The long soak: SOAK_EVENTS random keys, mouse moves and buttons through every screen of the game,
 # under the sanitizers.
@@ -75,6 +79,13 @@ soak: bootstrap
 	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DQM_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-sanitize -j $(JOBS) --target qm_tests
 	@QM_SOAK_EVENTS=$(SOAK_EVENTS) build-sanitize/tests/qm_tests --gtest_filter='Soak.*'
+
+# The script runner's speed over a 9 x 9 game at the highest mix-up level, its shuffle and 100 slides:
+# CPU time of the whole process, the median of 21 runs (and the instructions, with valgrind installed).
+bench-headless: bootstrap
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target quadrimosaic-script
+	@bench/headless_bench.sh $(BUILD)/quadrimosaic-script
 
 # The README's pictures, taken by the script runner from docs/screenshots/*.script; a fixed time
 # of day gives the same shuffle every run. The game is still playing when a script ends (status 3).

@@ -1,51 +1,87 @@
 #!/bin/bash
-# How the window feels to a player, measured from outside the process under a virtual X server,
-# side by side with sgt-fifteen (Debian's sgt-puzzles) in the same run when it is installed. The
-# pixels are grabbed from the X server (bench/window_watch); CPU time and wake-ups come from
-# /proc, for the game and the X server together. Every figure is the median over the runs.
+# How the window feels to a player, measured from outside the process on a virtual X server kept
+# alive by a window manager (openbox), with a session bus, as on a desktop, side by side in the same run with the two
+# limit clients (bench/limit_xlib with its own timer and with the SYNC hold-back, bench/limit_sdl)
+# and the peers sgt-fifteen and gnome-taquin where they are installed. The pixels are grabbed from
+# the X server (bench/window_watch); CPU time and wake-ups come from /proc, for each program and the
+# X server. The runs take turns, program after program; every figure is the median over the runs.
 #   bench/window_bench.sh [QUADRIMOSAIC [RUNS]]      (RUNS: 7 unless given)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 GAME=$(realpath "${1:-$here/../build/quadrimosaic}")
 RUNS=${2:-7}
-WATCH=$(dirname "$GAME")/bench/window_watch
-PEER=/usr/games/sgt-fifteen
+BIN=$(dirname "$GAME")/bench
+WATCH=$BIN/window_watch
 . "$here/../tests/window/xvfb_session.bash"
 need_tools
-[ -x "$WATCH" ] || { echo "no $WATCH: build the target window_watch (needs libxtst-dev)" >&2; exit 1; }
+for tool in "$WATCH" "$BIN/limit_xlib" "$BIN/limit_sdl"; do
+    [ -x "$tool" ] || { echo "no $tool: make build makes it (needs libxtst-dev)" >&2; exit 1; }
+done
+for tool in openbox dbus-daemon xprop; do
+    command -v "$tool" >/dev/null || { echo "no $tool: scripts/bootstrap test installs it" >&2; exit 1; }
+done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-bench.XXXXXX")
-trap 'kill "${PID:-}" 2>/dev/null; stop_all' EXIT
-# Room for the window at 1920 x 1080.
+trap 'kill "${PID:-}" "${WM_PID:-}" "${BUS_PID:-}" 2>/dev/null; stop_all' EXIT
+# A desktop's session bus: without one GTK's settings fall back to reading their files again and
+# again (gnome-taquin then spins at rest), and SDL tries to start a bus of its own.
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || { echo "bench: no session bus" >&2; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+BUS_PID=${bus##*$'\n'}
+# Room for the window at 1920 x 1080 and its frame.
 XVFB_SCREEN=1920x1200x24 start_xvfb
+openbox --sm-disable >/dev/null 2>&1 &
+WM_PID=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
 SLIDES=10   # per run, for the CPU figures
+
+# The programs: a short name, the name of the window, the command.
+PROGRAMS=(limit limit_hold limit_sdl game)
+declare -A TITLE=([limit]=Limit [limit_hold]=Limit [limit_sdl]=LimitSDL [game]=Quadrimosaic
+    [fifteen]=Fifteen [taquin]=Taquin)
+declare -A COMMAND=([limit]="$BIN/limit_xlib" [limit_hold]="$BIN/limit_xlib --hold-back"
+    [limit_sdl]="$BIN/limit_sdl" [game]="env -u QUADRIMOSAIC_FRAME_LOG $GAME"
+    [fifteen]=/usr/games/sgt-fifteen [taquin]=/usr/games/gnome-taquin)
+declare -A HEADING=([limit]="limit Xlib" [limit_hold]="limit hold-back" [limit_sdl]="limit SDL2"
+    [game]=quadrimosaic [fifteen]=sgt-fifteen [taquin]=gnome-taquin)
+[ -x /usr/games/sgt-fifteen ] && PROGRAMS+=(fifteen)
+[ -x /usr/games/gnome-taquin ] && PROGRAMS+=(taquin)
 
 # CPU nanoseconds of every thread of process $1 (schedstat), and its context switches: wake-ups.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'; }
 wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+peak_mib() { awk '/VmHWM/ { printf "%.1f\n", $2 / 1024 }' /proc/"$1"/status; }
 field() { sed -n "s/.*[[:space:]]$1=\([^[:space:]]*\).*/\1/p; s/^$1=\([^[:space:]]*\).*/\1/p" | head -1; }
 opposite() { case $1 in Left) echo Right ;; Right) echo Left ;; Up) echo Down ;; Down) echo Up ;; esac; }
+# The window's inside to $1 x $2 at the screen's corner, given the time to draw it afresh.
+resize() { xdotool windowmove "$WIN" 0 0 windowsize "$WIN" "$1" "$2"; sleep 0.7; }
 
-# CPU per slide of the program and of the X server, and the program's wake-ups per slide, over
-# $SLIDES slides back and forth with key $1, without grabbing; appended to $2.
+# Per slide, over $SLIDES slides back and forth with key $1 without grabbing: CPU of the program
+# and of the X server (ms), and the wake-ups of each; appended to $2.
 cpu_per_slide() {
-    local key=$1 out=$2 back g0 x0 w0 keys=()
+    local key=$1 out=$2 back g0 x0 w0 v0 keys=()
     back=$(opposite "$key")
     for _ in $(seq $((SLIDES / 2))); do keys+=("$back" "$key"); done
-    g0=$(cpu_ns "$PID"); x0=$(cpu_ns "$XVFB_PID"); w0=$(wakeups "$PID")
+    g0=$(cpu_ns "$PID"); x0=$(cpu_ns "$XVFB_PID"); w0=$(wakeups "$PID"); v0=$(wakeups "$XVFB_PID")
     "$WATCH" send "$WIN" 450 "${keys[@]}"
     sleep 0.5
     awk -v g=$(($(cpu_ns "$PID") - g0)) -v x=$(($(cpu_ns "$XVFB_PID") - x0)) -v w=$(($(wakeups "$PID") - w0)) \
-        -v n="$SLIDES" 'BEGIN { printf "%.3f %.3f %.1f\n", g / n / 1e6, x / n / 1e6, w / n }' >>"$out"
+        -v v=$(($(wakeups "$XVFB_PID") - v0)) -v n="$SLIDES" \
+        'BEGIN { printf "%.3f %.3f %.1f %.1f %.3f\n", g / n / 1e6, x / n / 1e6, w / n, v / n, (g + x) / n / 1e6 }' >>"$out"
 }
 
-# One run of program $1 (game or peer): its figures appended to $WORK/$1.*
+# One run of program $1: its figures appended to $WORK/$1.*
 measure() {
-    local who=$1 line
-    shift
-    line=$("$WATCH" launch "$@") || { echo "bench: $who did not start" >&2; return 1; }
+    local who=$1 line across down
+    # shellcheck disable=SC2086  # the command is words
+    line=$("$WATCH" launch "${TITLE[$who]}" ${COMMAND[$who]}) || { echo "bench: $who did not start" >&2; return 1; }
     PID=$(echo "$line" | field pid)
     WIN=$(echo "$line" | field win)
     echo "$line" | field first_nonblack_ms >>"$WORK/$who.start"
+    # Every window at the game's size; the peers open smaller.
+    resize 960 720
     if [ "$who" = game ]; then
         # A new game of the options shown, once its shuffle has ended; then mouse steering off, so
         # that an arrow key's first change is the block's and not the pointer hiding.
@@ -54,25 +90,24 @@ measure() {
         "$WATCH" still "$WIN" 2500 || { echo "bench: the game never came to rest" >&2; return 1; }
         "$WATCH" first "$WIN" o >/dev/null || { echo "bench: mouse steering did not go off" >&2; return 1; }
     fi
-    local across down
-    across=$("$WATCH" first "$WIN" Left Right) || { echo "bench: no slide across in $who" >&2; return 1; }
-    down=$("$WATCH" first "$WIN" Up Down) || { echo "bench: no slide down in $who" >&2; return 1; }
-    "$WATCH" watch "$WIN" "$(opposite "$across")" "$across" "$(opposite "$across")" "$across" \
-        >>"$WORK/$who.across"
-    "$WATCH" watch "$WIN" "$(opposite "$down")" "$down" "$(opposite "$down")" "$down" >>"$WORK/$who.down"
-    cpu_per_slide "$across" "$WORK/$who.cpu"
-    # Resting: the program waits for its player.
-    local c0 w0
-    c0=$(cpu_ns "$PID"); w0=$(wakeups "$PID")
-    sleep 5
-    awk -v c=$(($(cpu_ns "$PID") - c0)) -v w=$(($(wakeups "$PID") - w0)) \
-        'BEGIN { printf "%.2f %d\n", c / 5e9 * 100, w }' >>"$WORK/$who.idle"
-    if [ "$who" = game ]; then
-        xdotool windowmove "$WIN" 0 0 windowsize "$WIN" 1920 1080
-        sleep 0.5
-        cpu_per_slide "$across" "$WORK/$who.cpu1080"
+    if [ "$who" != limit_sdl ]; then
+        across=$("$WATCH" first "$WIN" Left Right) || { echo "bench: no slide across in $who" >&2; return 1; }
+        down=$("$WATCH" first "$WIN" Up Down) || { echo "bench: no slide down in $who" >&2; return 1; }
+        "$WATCH" watch "$WIN" "$(opposite "$across")" "$across" "$(opposite "$across")" "$across" \
+            >>"$WORK/$who.across"
+        "$WATCH" watch "$WIN" "$(opposite "$down")" "$down" "$(opposite "$down")" "$down" >>"$WORK/$who.down"
+        cpu_per_slide "$across" "$WORK/$who.cpu"
+        # Resting: the program waits for its player.
+        local c0 w0
+        c0=$(cpu_ns "$PID"); w0=$(wakeups "$PID")
+        sleep 3
+        awk -v c=$(($(cpu_ns "$PID") - c0)) -v w=$(($(wakeups "$PID") - w0)) \
+            'BEGIN { printf "%.2f %d\n", c / 3e9 * 100, w }' >>"$WORK/$who.idle"
     fi
-    awk '/VmHWM/ { printf "%.1f\n", $2 / 1024 }' /proc/"$PID"/status >>"$WORK/$who.memory"
+    peak_mib "$PID" >>"$WORK/$who.memory"
+    resize 1920 1080
+    [ "$who" != limit_sdl ] && cpu_per_slide "$across" "$WORK/$who.cpu1080"
+    peak_mib "$PID" >>"$WORK/$who.memory1080"
     kill "$PID" 2>/dev/null
     wait "$PID" 2>/dev/null
     sleep 0.3
@@ -83,48 +118,94 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (
 col() { [ -s "$1" ] && awk -v c="$2" '{ print $c }' "$1" | median || echo -; }
 # From watch lines: the median of field $2 over the slides that moved.
 slides() { [ -s "$1" ] && grep 'moved=1' "$1" | field "$2" | median || echo -; }
-# The gaps between the changes of the slides: their median, and the worst distance from a frame.
-gaps() {
-    [ -s "$1" ] || { echo "- -"; return; }
-    grep 'moved=1' "$1" | field gaps_ms | tr ',' '\n' | grep . >"$WORK/gaps"
-    echo "$(median <"$WORK/gaps") $(awk '{ d = $1 - 1000 / 60; if (d < 0) d = -d; if (d > m) m = d } END { printf "%.1f", m }' "$WORK/gaps")"
+# Every gap between two frames of the slides that moved, over all runs.
+all_gaps() { cat "$@" 2>/dev/null | grep 'moved=1' | field gaps_ms | tr ',' '\n' | grep .; }
+# The share of the gaps within 1.3 ms of a frame (%), and the worst distance from one (ms).
+gap_share() {
+    all_gaps "$@" | awk '{ d = $1 - 1000 / 60; if (d < 0) d = -d; if (d <= 1.3) k++; if (d > m) m = d; n++ }
+        END { if (n) printf "%.0f\n", 100 * k / n; else print "-" }'
+}
+gap_worst() {
+    all_gaps "$@" | awk '{ d = $1 - 1000 / 60; if (d < 0) d = -d; if (d > m) m = d; n++ } END { if (n) printf "%.1f\n", m; else print "-" }'
 }
 
-have_peer=0
-[ -x "$PEER" ] && have_peer=1
+# A program's first start on a fresh server does what a desktop did long before (GTK loads OpenGL
+# to cache its visuals on the root window): one start of each, not counted.
+for who in "${PROGRAMS[@]}"; do
+    # shellcheck disable=SC2086
+    line=$("$WATCH" launch "${TITLE[$who]}" ${COMMAND[$who]}) && kill "$(echo "$line" | field pid)" 2>/dev/null
+    sleep 0.3
+done
 for run in $(seq "$RUNS"); do
     echo "run $run of $RUNS" >&2
-    (cd "$WORK" && measure game Quadrimosaic env -u QUADRIMOSAIC_FRAME_LOG "$GAME") || exit 1
-    [ "$have_peer" = 1 ] && { measure peer Fifteen "$PEER" || exit 1; }
+    for who in "${PROGRAMS[@]}"; do
+        (cd "$WORK" && measure "$who") || exit 1
+        kill -0 "$XVFB_PID" 2>/dev/null || { echo "bench: the X server went away during $who" >&2; exit 1; }
+    done
 done
 
-row() { printf "%-44s %14s %14s\n" "$@"; }
-row "figure (median of $RUNS runs)" "quadrimosaic" "$([ "$have_peer" = 1 ] && echo sgt-fifteen)"
-row "exec to first non-black frame (ms)" "$(col "$WORK/game.start" 1)" "$(col "$WORK/peer.start" 1)"
-row "arrow key to first moved block (ms)" "$(slides "$WORK/game.across" latency_ms)" "$(slides "$WORK/peer.across" latency_ms)"
-row "frames per slide across" "$(slides "$WORK/game.across" frames)" "$(slides "$WORK/peer.across" frames)"
-row "frames per slide down" "$(slides "$WORK/game.down" frames)" "$(slides "$WORK/peer.down" frames)"
-row "slide across, first to last frame (ms)" "$(slides "$WORK/game.across" span_ms)" "$(slides "$WORK/peer.across" span_ms)"
-row "slide down, first to last frame (ms)" "$(slides "$WORK/game.down" span_ms)" "$(slides "$WORK/peer.down" span_ms)"
-read -r ga gw <<<"$(gaps "$WORK/game.across")"
-read -r pa pw <<<"$(gaps "$WORK/peer.across")"
-row "frame spacing across, median (ms)" "$ga" "$pa"
-row "frame spacing, worst off one frame (ms)" "$gw" "$pw"
-row "CPU per slide, program (ms)" "$(col "$WORK/game.cpu" 1)" "$(col "$WORK/peer.cpu" 1)"
-row "CPU per slide, X server (ms)" "$(col "$WORK/game.cpu" 2)" "$(col "$WORK/peer.cpu" 2)"
-# Program and X server together, run by run.
-awk '{ print $1 + $2 }' "$WORK/game.cpu" >"$WORK/game.cpusum"
-[ -s "$WORK/peer.cpu" ] && awk '{ print $1 + $2 }' "$WORK/peer.cpu" >"$WORK/peer.cpusum"
-row "CPU per slide, program + X server (ms)" "$(col "$WORK/game.cpusum" 1)" "$(col "$WORK/peer.cpusum" 1)"
-row "wake-ups per slide" "$(col "$WORK/game.cpu" 3)" "$(col "$WORK/peer.cpu" 3)"
-row "CPU per slide at 1920 x 1080, program (ms)" "$(col "$WORK/game.cpu1080" 1)" ""
-row "CPU per slide at 1920 x 1080, X server (ms)" "$(col "$WORK/game.cpu1080" 2)" ""
-row "idle CPU (%)" "$(col "$WORK/game.idle" 1)" "$(col "$WORK/peer.idle" 1)"
-row "idle wake-ups in 5 s" "$(col "$WORK/game.idle" 2)" "$(col "$WORK/peer.idle" 2)"
-row "peak memory (MiB)" "$(col "$WORK/game.memory" 1)" "$(col "$WORK/peer.memory" 1)"
-if [ "$have_peer" = 1 ]; then
-    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'; }
-    echo "quadrimosaic / sgt-fifteen: first non-black frame $(ratio "$(col "$WORK/game.start" 1)" "$(col "$WORK/peer.start" 1)")," \
-        "arrow key to first moved block $(ratio "$(slides "$WORK/game.across" latency_ms)" "$(slides "$WORK/peer.across" latency_ms)")," \
-        "CPU per slide $(ratio "$(col "$WORK/game.cpusum" 1)" "$(col "$WORK/peer.cpusum" 1)")"
+row() {
+    local name=$1
+    shift
+    printf "%-46s" "$name"
+    for value in "$@"; do printf " %15s" "$value"; done
+    printf "\n"
+}
+# A row of the table: $1, then function $2 of each program (with the arguments after it).
+line() {
+    local name=$1 f=$2 v=()
+    shift 2
+    for who in "${PROGRAMS[@]}"; do v+=("$("$f" "$who" "$@")"); done
+    row "$name" "${v[@]}"
+}
+figure() { local who=$1 file=$2 column=$3; col "$WORK/$who.$file" "$column"; }
+slide_figure() { local who=$1 file=$2 name=$3; slides "$WORK/$who.$file" "$name"; }
+gaps_of() { gap_share "$WORK/$1.across" "$WORK/$1.down"; }
+worst_of() { gap_worst "$WORK/$1.across" "$WORK/$1.down"; }
+
+headings=()
+for who in "${PROGRAMS[@]}"; do headings+=("${HEADING[$who]}"); done
+row "figure (median of $RUNS runs)" "${headings[@]}"
+line "exec to first non-black frame (ms)" figure start 1
+line "peak memory at 960 x 720 (MiB)" figure memory 1
+line "peak memory at 1920 x 1080 (MiB)" figure memory1080 1
+line "CPU per slide, program + X server (ms)" figure cpu 5
+line "CPU per slide, program (ms)" figure cpu 1
+line "CPU per slide, X server (ms)" figure cpu 2
+line "X server wake-ups per slide" figure cpu 4
+line "program wake-ups per slide" figure cpu 3
+line "frame gaps within 1.3 ms of 16.7 ms (%)" gaps_of
+line "frame gap farthest from 16.7 ms (ms off)" worst_of
+line "frames per slide across" slide_figure across frames
+line "frames per slide down" slide_figure down frames
+line "arrow key to first change (ms)" slide_figure across latency_ms
+line "CPU per slide at 1920 x 1080, prog + X (ms)" figure cpu1080 5
+line "idle CPU over 3 s (%)" figure idle 1
+
+# The window's targets, each against its yardstick from this run.
+target() {
+    local name=$1 us=$2 op=$3 bound=$4 how=$5
+    local verdict
+    verdict=$(awk -v a="$us" -v b="$bound" -v op="$op" 'BEGIN {
+        if (a == "-" || b == "-") { print "not measured"; exit }
+        ok = op == "<=" ? a <= b + 1e-9 : a >= b - 1e-9; print ok ? "met" : "MISSED" }')
+    printf "target %-58s %8s %s %-8s (%s): %s\n" "$name" "$us" "$op" "$bound" "$how" "$verdict"
+}
+scaled() { awk -v a="$1" -v k="$2" 'BEGIN { if (a == "-") print "-"; else printf "%.1f", a * k }'; }
+start=$(col "$WORK/game.start" 1)
+target "exec to first non-black frame (ms)" "$start" "<=" "$(scaled "$(col "$WORK/limit_sdl.start" 1)" 1.25)" \
+    "1.25 x limit SDL2"
+[ -s "$WORK/fifteen.start" ] && target "exec to first non-black frame (ms)" "$start" "<=" \
+    "$(scaled "$(col "$WORK/fifteen.start" 1)" 0.5)" "0.5 x sgt-fifteen"
+target "peak memory at 960 x 720 (MiB)" "$(col "$WORK/game.memory" 1)" "<=" 13 "fixed"
+target "peak memory at 1920 x 1080 (MiB)" "$(col "$WORK/game.memory1080" 1)" "<=" 13 "fixed"
+target "CPU per slide, program + X server (ms)" "$(col "$WORK/game.cpu" 5)" "<=" \
+    "$(scaled "$(col "$WORK/limit_hold.cpu" 5)" 1.2)" "1.2 x limit hold-back"
+[ -s "$WORK/fifteen.cpu" ] && target "X server wake-ups per slide" "$(col "$WORK/game.cpu" 4)" "<=" \
+    "$(col "$WORK/fifteen.cpu" 4)" "sgt-fifteen's"
+target "frame gaps within 1.3 ms of 16.7 ms (%)" "$(gaps_of game)" ">=" 99 "fixed"
+RUNNER=$(dirname "$GAME")/quadrimosaic-script
+if [ -x "$RUNNER" ]; then
+    headless=$("$here/headless_bench.sh" "$RUNNER" 21 | sed -n 's/.*moves: \([0-9.]*\) ms.*/\1/p')
+    target "headless 9 x 9 level-10 set-up + 100 moves (ms CPU)" "${headless:--}" "<=" 6 "fixed"
 fi

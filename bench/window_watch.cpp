@@ -3,7 +3,8 @@
 // Times are milliseconds of CLOCK_MONOTONIC, each late by at most one grab (printed as grab_ms).
 //
 //   window_watch launch NAME CMD [ARGS...]
-//       starts CMD, waits for its window (a top-level window whose name is NAME), focuses it and
+//       starts CMD, waits for its window (a top-level window whose name is NAME, or the window of
+//       that name inside a window manager's frame as it maps), focuses it and
 //       grabs until the first frame that is not one single colour, then until the window has been
 //       still for 300 ms. Prints: win=0x... pid=... map_ms=... first_nonblack_ms=... settled_ms=...
 //   window_watch watch WIN KEY [KEY...]
@@ -187,6 +188,20 @@ bool Named(Window w, const char* name) {
     return same;
 }
 
+// The window named name at w or below it: a window manager maps its own frame, the program's
+// window inside.
+Window FindNamed(Window w, const char* name) {
+    if (Named(w, name)) return w;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    xError = false;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count) || xError) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = FindNamed(children[i], name);
+    if (children) XFree(children);
+    return found;
+}
+
 struct Watched {
     bool moved = false;
     double latencyMs = 0;
@@ -237,9 +252,9 @@ int Launch(const char* name, char** command) {
         while (XPending(display)) {
             XEvent e;
             XNextEvent(display, &e);
-            if (e.type == MapNotify && Named(e.xmap.window, name)) {
-                window = e.xmap.window;
+            if (e.type == MapNotify && (window = FindNamed(e.xmap.window, name))) {
                 mapMs = NowMs() - start;
+                break;
             }
         }
         if (window) break;

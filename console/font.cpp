@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 
+#include "console/internal/pixel_row.h"
+
 namespace {
 
 using GlyphArt = const char* const[kGlyphSize];
@@ -2360,4 +2362,15 @@ uint8_t GlyphRow(uint8_t code, int row) {
         return 0;
     }
     return kGlyphs[code][row];
+}
+
+const std::array<uint64_t, kGlyphSize>& GlyphPixelRows(uint8_t code) {
+    static constexpr auto kPixelRows = [] {
+        std::array<std::array<uint64_t, kGlyphSize>, 256> rows{};
+        for (int code = 0; code < 256; ++code) {
+            for (int row = 0; row < kGlyphSize; ++row) rows[code][row] = pixel_row::kOneBit[kGlyphs[code][row]];
+        }
+        return rows;
+    }();
+    return kPixelRows[code];
 }

@@ -3,11 +3,13 @@
 #include "console/image_store.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "console/console.h"
 #include "console/internal/drawing_area.h"
 #include "console/errors.h"
 #include "console/internal/operation_costs.h"
+#include "console/internal/pixel_row.h"
 
 using namespace drawing_area;
 
@@ -42,6 +44,19 @@ int StoreWord(const ImageStore& store, int byteIndex) {
 void SetStoreWord(ImageStore& store, int byteIndex, int value) {
     SetStoreByte(store, byteIndex, static_cast<uint8_t>(value & 0xFF));
     SetStoreByte(store, byteIndex + 1, static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+
+// Byte b of the store where b is known to lie inside it: placing an image reads every byte of it.
+uint8_t StoreByteInside(const ImageStore& store, int byteIndex) {
+    const auto word = static_cast<uint16_t>(store[static_cast<size_t>(byteIndex >> 1)]);
+    return static_cast<uint8_t>((byteIndex & 1) == 0 ? word : word >> 8);
+}
+
+// Eight pixels of 0 or 1 (a word of pixel_row's order) -> a plane byte, the leftmost in bit 7.
+uint8_t PlaneByte(uint64_t pixels) {
+    constexpr uint64_t kGather =
+        std::endian::native == std::endian::little ? 0x8040201008040201ull : 0x0102040810204080ull;
+    return static_cast<uint8_t>((pixels * kGather) >> 56);
 }
 
 }  // namespace
@@ -80,18 +95,28 @@ void Console::CaptureImage(int x1, int y1, int x2, int y2, ImageStore& store, in
     SetStoreWord(store, at + 2, height);
     at += kHeaderBytes;
     for (int y = top; y <= bottom; ++y) {
-        for (int plane = 0; plane < layout.planes; ++plane) {
-            for (int b = 0; b < rowBytes; ++b) SetStoreByte(store, at + b, 0);
-            for (int i = 0; i < width; ++i) {
-                const uint8_t attribute = screen_.pixels[PixelIndex(left + i, y)];
-                const int value = layout.planes == 1 ? attribute : (attribute >> plane) & 1;
-                const int bitFromLeft = i * layout.bits;
-                const int shift = 8 - layout.bits - bitFromLeft % 8;
-                const int byte = at + bitFromLeft / 8;
-                SetStoreByte(store, byte, static_cast<uint8_t>(StoreByte(store, byte) | value << shift));
+        const uint8_t* const line = &screen_.pixels[PixelIndex(left, y)];
+        if (layout.planes == 1) {
+            // Four pixels of two bits in each byte, the leftmost in the highest bits; the bits past
+            // the image's right edge stay 0.
+            for (int b = 0, i = 0; b < rowBytes; ++b) {
+                int byte = 0;
+                for (int shift = 6; shift >= 0 && i < width; shift -= 2, ++i) byte |= line[i] << shift;
+                SetStoreByte(store, at + b, static_cast<uint8_t>(byte));
             }
             at += rowBytes;
+            continue;
         }
+        // Eight pixels at a time; plane p takes bit p of each attribute, and the pixels past the
+        // image's right edge count as 0.
+        for (int b = 0, i = 0; b < rowBytes; ++b, i += 8) {
+            uint64_t pixels = 0;
+            pixel_row::Get(line + i, pixels, width - i);
+            for (int plane = 0; plane < layout.planes; ++plane) {
+                SetStoreByte(store, at + plane * rowBytes + b, PlaneByte(pixels >> plane & pixel_row::kOneBit[0xFF]));
+            }
+        }
+        at += layout.planes * rowBytes;
     }
     graphicsX_ = x2;
     graphicsY_ = y2;
@@ -111,22 +136,25 @@ void Console::PlaceImage(int x, int y, const ImageStore& store, int slot) {
         return;
     }
     const int rowBytes = layout.RowBytes(width);
-    const int mask = (1 << layout.bits) - 1;
+    // The whole image lies inside the store (checked above), so its bytes are read without a check.
     int at = start + kHeaderBytes;
-    const int perByte = 8 / layout.bits;
-    for (int row = 0; row < height; ++row) {
-        uint8_t* line = &screen_.pixels[PixelIndex(x, y + row)];
-        for (int i = 0; i < width; ++i) line[i] = 0;
-        for (int plane = 0; plane < layout.planes; ++plane) {
-            // Each byte of the row holds the next pixels, the leftmost in its highest bits.
-            for (int b = 0, i = 0; b < rowBytes; ++b) {
-                const int byte = StoreByte(store, at + b);
-                for (int k = 1; k <= perByte && i < width; ++k, ++i) {
-                    const int value = (byte >> (8 - k * layout.bits)) & mask;
-                    line[i] = static_cast<uint8_t>(line[i] | value << plane);
-                }
+    for (int row = 0; row < height; ++row, at += layout.planes * rowBytes) {
+        uint8_t* const line = &screen_.pixels[PixelIndex(x, y + row)];
+        if (layout.planes == 1) {
+            // Four pixels of two bits in each byte.
+            for (int b = 0, i = 0; b < rowBytes; ++b, i += 4) {
+                pixel_row::Put(line + i, pixel_row::kTwoBit[StoreByteInside(store, at + b)], width - i);
             }
-            at += rowBytes;
+        } else {
+            // Eight pixels in each byte of a plane: a pixel's attribute gathers bit p from plane p.
+            for (int b = 0, i = 0; b < rowBytes; ++b, i += 8) {
+                const int byte = at + b;
+                const uint64_t pixels = pixel_row::kOneBit[StoreByteInside(store, byte)] |
+                                        pixel_row::kOneBit[StoreByteInside(store, byte + rowBytes)] << 1 |
+                                        pixel_row::kOneBit[StoreByteInside(store, byte + 2 * rowBytes)] << 2 |
+                                        pixel_row::kOneBit[StoreByteInside(store, byte + 3 * rowBytes)] << 3;
+                pixel_row::Put(line + i, pixels, width - i);
+            }
         }
     }
     graphicsX_ = x;

@@ -1,6 +1,7 @@
 // The text grid: positioned strings and numbers in the game's number format, the line-fit rule,
 // the deferred wrap after the last column, line ends and the scrolling of rows 1 to 24.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "console/errors.h"
 #include "console/font.h"
 #include "console/internal/operation_costs.h"
+#include "console/internal/pixel_row.h"
 
 namespace {
 
@@ -39,6 +41,21 @@ std::string RealDigits(double value) {
 
 std::string FormatNumber(bool negative, const std::string& digits) {
     return (negative ? "-" : " ") + digits + " ";
+}
+
+// The pixels of a character's square in the graphics modes, row by row (eight to a word): the
+// glyph in colour ink, the rest black.
+std::array<uint64_t, kCellPx> GlyphSquare(uint8_t code, uint8_t ink) {
+    const auto& glyph = GlyphPixelRows(code);
+    std::array<uint64_t, kCellPx> square;
+#pragma GCC unroll 8
+    for (int y = 0; y < kCellPx; ++y) square[y] = glyph[y] * ink;
+    return square;
+}
+
+// Where the square of the cell at row, column (from 1) starts among the pixels.
+size_t CellCorner(int row, int column) {
+    return static_cast<size_t>(kCellPx * (row - 1) * Screen::kWidthPx + kCellPx * (column - 1));
 }
 
 }  // namespace
@@ -168,16 +185,12 @@ bool Console::CellShows(int row, int column, uint8_t code, uint8_t ink) const {
         const TextCell& cell = screen_.cells[(row - 1) * Screen::kMaxColumns + (column - 1)];
         return cell.code == code && cell.attr == ink;
     }
-    const int left = kCellPx * (column - 1);
-    const int top = kCellPx * (row - 1);
-    for (int y = 0; y < kCellPx; ++y) {
-        const uint8_t bits = GlyphRow(code, y);
-        for (int x = 0; x < kCellPx; ++x) {
-            const bool on = (bits & (0x80 >> x)) != 0;
-            if (screen_.pixels[(top + y) * Screen::kWidthPx + left + x] != (on ? ink : 0)) return false;
-        }
-    }
-    return true;
+    const auto square = GlyphSquare(code, ink);
+    const uint8_t* const corner = &screen_.pixels[CellCorner(row, column)];
+    uint64_t differs = 0;
+#pragma GCC unroll 8
+    for (int y = 0; y < kCellPx; ++y) differs |= square[y] ^ pixel_row::Load8(corner + y * Screen::kWidthPx);
+    return differs == 0;
 }
 
 void Console::PaintCell(int row, int column, uint8_t code) {
@@ -199,15 +212,9 @@ void Console::PaintCell(int row, int column, uint8_t code) {
         screen_.cells[(row - 1) * Screen::kMaxColumns + (column - 1)] = TextCell{code, ink};
     } else {
         // A character repaints its whole square: the glyph in the text colour, the rest black.
-        const int left = kCellPx * (column - 1);
-        const int top = kCellPx * (row - 1);
-        for (int y = 0; y < kCellPx; ++y) {
-            const uint8_t bits = GlyphRow(code, y);
-            for (int x = 0; x < kCellPx; ++x) {
-                const bool on = (bits & (0x80 >> x)) != 0;
-                screen_.pixels[(top + y) * Screen::kWidthPx + left + x] = on ? ink : 0;
-            }
-        }
+        const auto square = GlyphSquare(code, ink);
+        uint8_t* const corner = &screen_.pixels[CellCorner(row, column)];
+        for (int y = 0; y < kCellPx; ++y) pixel_row::Put(corner + y * Screen::kWidthPx, square[y], kCellPx);
     }
     Changed({kCellPx * (column - 1), kCellPx * (row - 1), kCellPx * column - 1, kCellPx * row - 1});
 }

@@ -102,6 +102,39 @@ TEST(CaptureImageTest, ImageMayRunIntoTheNextSlotButNotPastTheStore) {
     EXPECT_EQ(rig.Pixel(0, 100), 0);
 }
 
+// Bytes written by hand, every padding bit set: the pixels past an image's right edge are never
+// painted, even at the screen's right edge, and each plane gives its own bit of the attribute.
+TEST(PlaceImageTest, PlanesAddUpAndPaddingBitsPaintNothing) {
+    const struct {
+        int mode, widthBits;
+        std::vector<int> row;  // one pixel row, plane-row after plane-row
+        std::vector<int> pixels;
+    } cases[] = {
+        {7, 3, {0xBF, 0x7F, 0xFF, 0xFF}, {13, 14, 15}},  // plane 0 lacks pixel 1, plane 1 pixel 0
+        {1, 10, {0x1B, 0xFF}, {0, 1, 2, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GraphicsRig rig(c.mode);
+        rig.console.DrawBox(0, 0, 319, 199, 2, true);
+        ImageStore store{};
+        const int at = 4 * kSlotBytes;
+        SetStoreByte(store, at, static_cast<uint8_t>(c.widthBits));
+        SetStoreByte(store, at + 2, 2);  // two rows, the same twice
+        const int rowBytes = static_cast<int>(c.row.size());
+        for (int i = 0; i < 2 * rowBytes; ++i)
+            SetStoreByte(store, at + 4 + i, static_cast<uint8_t>(c.row[i % rowBytes]));
+        const int width = static_cast<int>(c.pixels.size());
+        rig.console.PlaceImage(320 - width, 10, store, 4);
+        EXPECT_EQ(rig.failures, 0);
+        for (int y = 10; y <= 11; ++y) {
+            for (int i = 0; i < width; ++i) EXPECT_EQ(rig.Pixel(320 - width + i, y), c.pixels[i]) << i << "," << y;
+            EXPECT_EQ(rig.Pixel(319 - width, y), 2) << "left of the image";
+        }
+        EXPECT_TRUE(rig.Solid(0, 11, 319 - width, 12, 2)) << "the next rows' first pixels are not the image's";
+    }
+}
+
 struct PlaceCase {
     int x, y, slot;
     bool refused;

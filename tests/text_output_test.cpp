@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/font.h"
@@ -269,6 +270,46 @@ TEST(GraphicsTextTest, CharacterRepaintsItsWholeSquareInTheTextColour) {
         EXPECT_EQ(screen.pixels[16 * 320 + 16], 2);
         EXPECT_EQ(rig.console.CursorColumn(), 4);
     }
+}
+
+// A character over a square that already shows it changes nothing a viewer could see; over one
+// that differs only in colour, or by a pixel, it paints the whole square again.
+TEST(GraphicsTextTest, WritingOverTheSameOrANearlySameSquare) {
+    ConsoleRig rig;
+    rig.console.SetScreenMode(7);
+    const Screen& screen = rig.console.GetScreen();
+    auto square = [&screen] {
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) pixels.push_back(screen.pixels[(8 + y) * 320 + 16 + x]);
+        }
+        return pixels;
+    };
+    rig.console.MoveCursor(2, 3);
+    rig.console.PrintText("A", false);
+    const std::vector<uint8_t> a = square();
+    rig.console.TakeChangedArea();
+    const uint64_t version = screen.version;
+    rig.console.MoveCursor(2, 3);
+    rig.console.PrintText("A", false);
+    EXPECT_EQ(square(), a);
+    EXPECT_EQ(screen.version, version);
+    EXPECT_TRUE(rig.console.TakeChangedArea().Empty());
+
+    rig.console.DrawBox(16, 8, 23, 15, 9, true);  // the square in another colour
+    rig.console.MoveCursor(2, 3);
+    rig.console.PrintText("A", false);
+    EXPECT_EQ(square(), a);
+    rig.console.DrawBox(23, 15, 23, 15, 15, false);  // one stray pixel in the text colour
+    rig.console.TakeChangedArea();
+    rig.console.MoveCursor(2, 3);
+    rig.console.PrintText("A", false);
+    EXPECT_EQ(square(), a);
+    EXPECT_EQ(rig.console.TakeChangedArea().left, 16);
+    rig.console.MoveCursor(2, 3);
+    rig.console.PrintText("B", false);
+    EXPECT_NE(square(), a);
+    EXPECT_EQ(screen.pixels[8 * 320 + 16], 15 * ((GlyphRow('B', 0) & 0x80) != 0));
 }
 
 TEST(GraphicsTextTest, ScrollMovesPixelRowsAndBlanksRow24) {
