@@ -11,31 +11,59 @@
 #include "console/console.h"
 #include "host/sdl/frame_log.h"
 #include "host/pointer_overlay.h"
+#include "host/sdl/desktop_room.h"
 #include "host/sdl/window_icon.h"
 
 bool WindowScreen::Open(const char* title, std::string& error) {
-    SDL_Rect usable{0, 0, window_layout::kDefaultWidth, window_layout::kDefaultHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        usable = {0, 0, window_layout::kDefaultWidth, window_layout::kDefaultHeight};
-    }
-    const window_layout::Rect size = window_layout::DefaultWindow(usable.w, usable.h);
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                               SDL_WINDOW_RESIZABLE);
-    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
-    if (!surface) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
-        Close();
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_layout::kDefaultWidth,
+                               window_layout::kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        error = SDL_GetError();
         return false;
+    }
+    // Sized for the desktop before it shows; once shown, the desktop's frame is known, and a
+    // window that the frame would push off the work area is made smaller.
+    const desktop_room::Room room =
+        desktop_room::Measure(window_, window_layout::kDefaultWidth, window_layout::kDefaultHeight);
+    auto fit = [&](int top, int left, int bottom, int right) {
+        const SDL_Rect& a = room.area;
+        const window_layout::Rect size = window_layout::DefaultWindow(a.w - left - right, a.h - top - bottom, room.scale);
+        SDL_SetWindowSize(window_, size.w, size.h);
+        SDL_SetWindowPosition(window_, a.x + left + (a.w - left - right - size.w) / 2,
+                              a.y + top + (a.h - top - bottom - size.h) / 2);
+    };
+    fit(0, 0, 0, 0);
+    SDL_ShowWindow(window_);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+        fit(top, left, bottom, right);
     }
     SDL_SetWindowMinimumSize(window_, window_layout::kMinWidth, window_layout::kMinHeight);
     SetWindowIcon(window_);
-    windowedW_ = size.w;
-    windowedH_ = size.h;
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     frameLog_ = FrameLogWanted();
-    x11_.Open(window_);
-    // Black at once, before the game's first frame, rather than whatever the desktop left there.
-    SDL_FillRect(surface, nullptr, 0);
-    SDL_UpdateWindowSurface(window_);
+    // On X the window's pixels are sent by the presenter; SDL's window surface serves elsewhere,
+    // and is not asked for on X, where it may not exist (a 30-bit screen).
+    if (x11_.Open(window_)) {
+        // Black at once, before the game's first frame, rather than whatever the desktop left there.
+        SDL_Rect whole{0, 0, windowedW_, windowedH_};
+        uint8_t* pixels = nullptr;
+        if (x11_.Place(&whole, 1, &pixels)) {
+            std::fill_n(reinterpret_cast<uint32_t*>(pixels), static_cast<size_t>(whole.w) * static_cast<size_t>(whole.h),
+                        0u);
+            x11_.Send();
+        }
+    } else {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) {
+            const char* why = SDL_GetError();
+            error = std::string("no pixels to draw in (") + (why && *why ? why : "SDL gave no window surface") + ")";
+            Close();
+            return false;
+        }
+        SDL_FillRect(surface, nullptr, 0);
+        SDL_UpdateWindowSurface(window_);
+    }
     if (frameLog_) std::fprintf(stderr, "window %lld\n", static_cast<long long>(WallClockUs()));
     return true;
 }
@@ -199,11 +227,14 @@ bool WindowScreen::ShowOnX(int64_t inUs) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (!x11_.Fit(w, h)) {
-        // No shared memory at this size: SDL's way from here on.
+        // No room at this size: SDL's way from here on.
         x11_.Close();
         mustRedraw_ = true;
         return false;
     }
+    // The server refused part of what went before (and the presenter took a plainer way): every
+    // placement shows all the same, the window painted whole.
+    if (x11_.TakeRefusal()) mustRedraw_ = true;
     // Fresh pixels for a new size: all of them are painted.
     if (w != canvasW_ || h != canvasH_) mustRedraw_ = true;
     canvasW_ = w, canvasH_ = h;
