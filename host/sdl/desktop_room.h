@@ -21,4 +21,9 @@ double Scale(SDL_Window* window);
 // gives none) and the desktop's scale; fallback when the display tells nothing.
 Room Measure(SDL_Window* window, int fallbackW, int fallbackH);
 
+// The frame the desktop put round the shown window, each side in pixels: what SDL knows of it
+// (_NET_FRAME_EXTENTS), else on X the window the window manager put it in (Weston's, say, which
+// says nothing of its frame); false when there is none.
+bool Frame(SDL_Window* window, int& top, int& left, int& bottom, int& right);
+
 }  // namespace desktop_room

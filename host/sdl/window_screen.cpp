@@ -35,9 +35,7 @@ bool WindowScreen::Open(const char* title, std::string& error) {
     fit(0, 0, 0, 0);
     SDL_ShowWindow(window_);
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
-        fit(top, left, bottom, right);
-    }
+    if (desktop_room::Frame(window_, top, left, bottom, right)) fit(top, left, bottom, right);
     SDL_SetWindowMinimumSize(window_, window_layout::kMinWidth, window_layout::kMinHeight);
     SetWindowIcon(window_);
     SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
