@@ -1,7 +1,8 @@
 #!/bin/bash
 # The window on the desktops players have, each started in turn with the same checks: a Wayland
 # desktop (Weston with Xwayland, both WAYLAND_DISPLAY and DISPLAY set, at 1280 x 720 with a
-# frame round the window), X over TCP, the game in an IPC namespace of its own, a 30-bit screen.
+# frame round the window), X over TCP, the game in an IPC namespace of its own, a 30-bit screen;
+# and a 4K screen at 192 dpi, where the window opens at twice its size.
 # On each the options screen must show as the runner draws it at the window's size, whole on the
 # desktop; a slide must show all 13 of its pictures one frame apart; and the game must use no CPU
 # while it waits. Then the display lost: the X server killed at the options screen, during a
@@ -100,6 +101,15 @@ check_desktop() {
 for desktop in weston tcp ipc deep; do
     check_desktop "$desktop"
 done
+
+# A 4K screen at 192 dpi (Xft.dpi, as GNOME and KDE set it): the window opens at 1920 x 1440.
+XVFB_SCREEN=3840x2160x24 start_desktop plain
+echo 'Xft.dpi: 192' | xrdb -nocpp -merge - || fail "xrdb cannot set Xft.dpi"
+mkdir -p "$WORK/hidpi"
+start_game "$WORK/hidpi"
+wait_idle
+[ "$(window_size)" = "1920 1440" ] || fail "at 192 dpi the window opens at $(window_size)"
+leave_desktop
 
 # Kills the display server (pid $1) and waits at most 2 s for the game to end; sets STATUS.
 kill_display() {

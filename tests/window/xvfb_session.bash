@@ -71,13 +71,14 @@ start_desktop() {
 }
 
 # Weston on the X server of DISPLAY, its output 1280 x 720 (a laptop's desktop), with Xwayland:
-# sets WAYLAND_DISPLAY, DISPLAY (Xwayland's), WESTON_PID and XWAYLAND_PID.
+# sets WAYLAND_DISPLAY, DISPLAY (Xwayland's), WESTON_PID and XWAYLAND_PID, and OUTER_DISPLAY
+# and OUTPUT_WIN, the X server Weston shows its output on and that output's window.
 start_weston() {
     export XDG_RUNTIME_DIR="$WORK/run"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     local socket="qm-$$-$RANDOM" log
     log=$(mktemp "$WORK/weston.XXXXXX")
-    weston --backend=x11-backend.so --socket="$socket" --xwayland --width=1280 --height=720 --idle-time=0 \
+    weston --backend=x11-backend.so --use-pixman --socket="$socket" --xwayland --width=1280 --height=720 --idle-time=0 \
         --log="$log" >/dev/null 2>&1 &
     WESTON_PID=$!
     local x=""
@@ -87,6 +88,8 @@ start_weston() {
         sleep 0.1
     done
     [ -n "$x" ] || fail "weston did not start Xwayland (see $log)"
+    OUTER_DISPLAY=$DISPLAY
+    OUTPUT_WIN=$(xdotool search --sync --class '^Weston Compositor$' | head -1)
     export WAYLAND_DISPLAY=$socket DISPLAY=$x
     # Weston starts Xwayland at the first X client.
     xdpyinfo >/dev/null 2>&1 || fail "Xwayland does not answer on $x"
