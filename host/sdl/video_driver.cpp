@@ -24,11 +24,11 @@ void SetHints(const std::string& driver) {
     // The environment's SDL_VIDEODRIVER would otherwise win over the hint: each way is one driver.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     // A 320 x 200 picture needs no graphics card: software drawing straight into the window's
-    // own pixels starts in a few milliseconds and loads none of the OpenGL libraries. SDL 2.26's
-    // Wayland driver has no window pixels of its own: there SDL keeps the window's surface in a
-    // texture of its renderer, or gives no surface at all.
+    // own pixels starts in a few milliseconds and loads none of the OpenGL libraries. (SDL 2.26's
+    // Wayland driver has no window pixels of its own, and the window's Wayland presenter hands
+    // the compositor its own.)
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver == "wayland" ? "1" : "0");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // On X, a window of the screen's TrueColor pixels, whose words say their colour themselves:
     // SDL would otherwise take a DirectColor visual where the screen has one (a 30-bit screen
     // has), whose colours go through a colour map the window sends no pictures through.

@@ -40,16 +40,23 @@ bool WindowScreen::Open(const char* title, std::string& error) {
     SetWindowIcon(window_);
     SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     frameLog_ = FrameLogWanted();
-    // On X the window's pixels are sent by the presenter; SDL's window surface serves elsewhere,
-    // and is not asked for on X, where it may not exist (a 30-bit screen).
+    // On X and Wayland the window's pixels are sent by a presenter of its own; SDL's window
+    // surface serves elsewhere, and is not asked for there, where it may not exist (a 30-bit X
+    // screen; Wayland without OpenGL).
+    PartPresenter* presenter = nullptr;
     if (x11_.Open(window_)) {
+        presenter = &x11_;
+    } else if (wayland_.Open(window_)) {
+        presenter = &wayland_;
+    }
+    if (presenter) {
         // Black at once, before the game's first frame, rather than whatever the desktop left there.
         SDL_Rect whole{0, 0, windowedW_, windowedH_};
         uint8_t* pixels = nullptr;
-        if (x11_.Place(&whole, 1, &pixels)) {
+        if (presenter->Place(&whole, 1, &pixels)) {
             std::fill_n(reinterpret_cast<uint32_t*>(pixels), static_cast<size_t>(whole.w) * static_cast<size_t>(whole.h),
                         0u);
-            x11_.Send();
+            presenter->Send(0);
         }
     } else {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -68,6 +75,7 @@ bool WindowScreen::Open(const char* title, std::string& error) {
 
 void WindowScreen::Close() {
     x11_.Close();
+    wayland_.Close();
     if (staging_) SDL_FreeSurface(staging_);
     staging_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
@@ -221,18 +229,20 @@ bool WindowScreen::WaitForEvent(int timeoutMs) {
     return SDL_WaitEventTimeout(nullptr, timeoutMs) != 0;
 }
 
-bool WindowScreen::ShowOnX(int64_t inUs) {
+bool WindowScreen::ShowOnX(int64_t inUs) { return ShowThrough(x11_, inUs); }
+
+bool WindowScreen::ShowThrough(PartPresenter& presenter, int64_t inUs) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (!x11_.Fit(w, h)) {
+    if (!presenter.Fit(w, h)) {
         // No room at this size: SDL's way from here on.
-        x11_.Close();
+        presenter.Close();
         mustRedraw_ = true;
         return false;
     }
     // The server refused part of what went before (and the presenter took a plainer way): every
     // placement shows all the same, the window painted whole.
-    if (x11_.TakeRefusal()) mustRedraw_ = true;
+    if (presenter.TakeRefusal()) mustRedraw_ = true;
     // Fresh pixels for a new size: all of them are painted.
     if (w != canvasW_ || h != canvasH_) mustRedraw_ = true;
     canvasW_ = w, canvasH_ = h;
@@ -248,11 +258,11 @@ bool WindowScreen::ShowOnX(int64_t inUs) {
         }
     }
     pixels_.resize(sent_.size());
-    if (mustRedraw_ || !x11_.Place(sent_.data(), static_cast<int>(sent_.size()), pixels_.data())) {
+    if (mustRedraw_ || !presenter.Place(sent_.data(), static_cast<int>(sent_.size()), pixels_.data())) {
         // The whole window, its black bars too.
         sent_.assign(1, SDL_Rect{0, 0, w, h});
         pixels_.resize(1);
-        if (!x11_.Place(sent_.data(), 1, pixels_.data())) return false;
+        if (!presenter.Place(sent_.data(), 1, pixels_.data())) return false;
         std::fill_n(reinterpret_cast<uint32_t*>(pixels_[0]), static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
         scaler_.Draw(frame_, area, pixels_[0], w * static_cast<int>(sizeof(uint32_t)), ScreenArea::Whole());
     } else {
@@ -261,11 +271,12 @@ bool WindowScreen::ShowOnX(int64_t inUs) {
             scaler_.Draw(frame_, area, pixels_[i], r.w * static_cast<int>(sizeof(uint32_t)), pending_[i], r.x, r.y);
         }
     }
-    x11_.Send(inUs);
+    presenter.Send(inUs);
     return true;
 }
 
 void WindowScreen::ShowOnSurface() {
+    if (wayland_.IsOpen() && ShowThrough(wayland_, 0)) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     SDL_Surface* canvas = surface ? Canvas(surface) : nullptr;
     if (!canvas) return;

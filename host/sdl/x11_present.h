@@ -28,36 +28,30 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/sdl/part_presenter.h"
 #include "host/sdl/picture_ring.h"
 #include "host/sdl/pixel_layout.h"
 
-class X11Present {
+class X11Present : public PartPresenter {
 public:
     X11Present() = default;
     X11Present(const X11Present&) = delete;
     X11Present& operator=(const X11Present&) = delete;
-    ~X11Present() { Close(); }
+    ~X11Present() override { Close(); }
 
     // Takes the window on when it lies on an X display whose pixels are 32-bit words of red,
     // green and blue (24- and 30-bit screens); false otherwise, and SDL's window surface serves.
     bool Open(SDL_Window* window);
-    void Close();
+    void Close() override;
     bool IsOpen() const { return display_ != nullptr; }
 
-    // Makes room for a window of this size; false when there is none to be had.
-    bool Fit(int width, int height);
-    // Room for the parts of the next picture, window pixels each: part i is drawn at pixels[i]
-    // in 0xRRGGBB words, its rows parts[i].w words apart. False when a part is not within the
-    // window or all of them together are more than the whole window.
-    bool Place(const SDL_Rect* parts, int count, uint8_t** pixels);
-    // Sends the parts placed since the last send, for the server to show inUs microseconds from
-    // now (at once when 0 or less, or when it cannot hold them back); returns at once.
-    void Send(int64_t inUs = 0);
+    // PartPresenter; Send returns at once.
+    bool Fit(int width, int height) override;
+    bool Place(const SDL_Rect* parts, int count, uint8_t** pixels) override;
+    void Send(int64_t inUs = 0) override;
     // The server holds pictures back until their moment: its clock is known to be ours.
     bool HoldsBack() const { return serverTime_ != 0; }
-    // The server refused something since the last call, and a picture may have gone missing:
-    // the whole window must be painted again.
-    bool TakeRefusal();
+    bool TakeRefusal() override;
     // Pictures go through memory shared with the server.
     bool SharesMemory() const;
     // Waits up to timeoutMs (-1: for as long as it takes) for the server to send something;
