@@ -10,5 +10,7 @@ namespace display_lost {
 void EndOnX();
 // The player has ended the game: a display lost from here on ends it as the player did.
 void PlayerEnded();
+// The display is gone (a Wayland compositor that ended, found by the presenter): ends the program.
+[[noreturn]] void End();
 
 }  // namespace display_lost

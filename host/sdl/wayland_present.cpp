@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/sdl/display_lost.h"
+
 namespace {
 
 void OnRelease(void* data, wl_buffer* buffer) { static_cast<WaylandPresent*>(data)->Released(buffer); }
@@ -129,8 +131,8 @@ WaylandPresent::Buffer* WaylandPresent::FreeBuffer() {
         for (Buffer& b : buffers_) {
             if (!b.busy) return &b;
         }
-        // Every buffer is the compositor's: wait for its word (a compositor gone says no more).
-        if (wl_display_roundtrip_queue(display_, queue_) < 0) return nullptr;
+        // Every buffer is the compositor's: wait for its word. A compositor gone says no more.
+        if (wl_display_roundtrip_queue(display_, queue_) < 0) display_lost::End();
     }
 }
 
@@ -154,6 +156,7 @@ bool WaylandPresent::Place(const SDL_Rect* parts, int count, uint8_t** pixels) {
 
 void WaylandPresent::Send(int64_t) {
     if (placed_.empty()) return;
+    if (wl_display_get_error(display_) != 0) display_lost::End();
     const auto w = static_cast<size_t>(width_);
     Area changed;
     for (size_t i = 0; i < placed_.size(); ++i) {
@@ -167,10 +170,6 @@ void WaylandPresent::Send(int64_t) {
     }
     for (Buffer& b : buffers_) b.stale.Add(changed);
     Buffer* out = FreeBuffer();
-    if (!out) {
-        placed_.clear();
-        return;
-    }
     // What this buffer missed since it last went out, this picture's parts among it.
     const Area& s = out->stale;
     for (int y = s.top; y < s.bottom; ++y) {

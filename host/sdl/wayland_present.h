@@ -61,6 +61,7 @@ private:
     };
     static constexpr int kBuffers = 3;
     void Free();
+    // A buffer the compositor has let go of, waited for when it must be.
     Buffer* FreeBuffer();
 
     wl_display* display_ = nullptr;  // SDL's connection

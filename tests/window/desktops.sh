@@ -2,7 +2,8 @@
 # The window on the desktops players have, each started in turn with the same checks: a Wayland
 # desktop (Weston with Xwayland, both WAYLAND_DISPLAY and DISPLAY set, at 1280 x 720 with a
 # frame round the window), X over TCP, the game in an IPC namespace of its own, a 30-bit screen;
-# and a 4K screen at 192 dpi, where the window opens at twice its size.
+# and a 4K screen at 192 dpi, where the window opens at twice its size. On Weston without DISPLAY
+# the window opens on Wayland itself: it must show the options screen and rest without CPU.
 # On each the options screen must show as the runner draws it at the window's size, whole on the
 # desktop; a slide must show all 13 of its pictures one frame apart; and the game must use no CPU
 # while it waits. Then the display lost: the X server killed at the options screen, during a
@@ -131,6 +132,37 @@ ended_by_loss() {
     errors=$(game_errors)
     [ "$(echo "$errors" | wc -l)" = 1 ] && [ -n "$errors" ] || fail "$moment: said '$errors'"
 }
+
+# Wayland itself (no DISPLAY): the window opens through its own Wayland presenter, shows the
+# options screen on Weston's output (its grey text lights thousands of the output's pixels), and
+# rests without CPU.
+start_desktop weston
+mkdir -p "$WORK/wayland"
+(cd "$WORK/wayland" && exec env -u DISPLAY QUADRIMOSAIC_FRAME_LOG=1 "$GAME" >stdout.txt 2>stderr.txt) &
+GAME_PID=$!
+GAME_DIR=$WORK/wayland
+wait_idle
+lit=0
+for _ in $(seq 30); do
+    import -display "$OUTER_DISPLAY" -window "$OUTPUT_WIN" "$WORK/wayland/output.png" 2>/dev/null &&
+        lit=$(convert "$WORK/wayland/output.png" -fill black +opaque '#AAAAAA' -fill white -opaque '#AAAAAA' \
+            -format '%[fx:int(mean*w*h)]' info:)
+    [ "$lit" -gt 5000 ] && break
+    sleep 0.1
+done
+[ "$lit" -gt 5000 ] || fail "wayland: Weston's output shows only $lit pixels of the options screen's text"
+before=$(cpu_ticks)
+sleep 3
+after=$(cpu_ticks)
+[ "$after" = "$before" ] || fail "wayland: the options screen used $((after - before)) ticks of CPU in 3 s"
+# What SDL's Wayland driver says of window frames it cannot draw is not the game's.
+errors=$(game_errors | grep -v -e '^Couldn.t open plugin directory' -e '^No plugins found')
+[ -z "$errors" ] || fail "wayland: the game wrote to standard error: $errors"
+moment="Weston killed under a Wayland window"
+kill_display "$WESTON_PID"
+[ "$STATUS" = 1 ] || fail "$moment: status $STATUS"
+grep -qx 'quadrimosaic: the display was lost' "$WORK/wayland/stderr.txt" || fail "$moment: no word of it"
+stop_desktop
 
 moment="the options screen"
 start_desktop plain
