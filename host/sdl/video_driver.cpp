@@ -20,6 +20,12 @@ std::string Where(const std::string& driver, const char* display, const char* wa
     return "its display";
 }
 
+// A Wayland display named by a path, or by a name in XDG_RUNTIME_DIR, as the Wayland library finds
+// its socket.
+bool Reachable(const char* waylandDisplay) {
+    return (waylandDisplay && waylandDisplay[0] == '/') || Named(std::getenv("XDG_RUNTIME_DIR"));
+}
+
 void SetHints(const std::string& driver) {
     // The environment's SDL_VIDEODRIVER would otherwise win over the hint: each way is one driver.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
@@ -65,8 +71,13 @@ bool Open(const std::function<bool(std::string& why)>& openWindow, std::string& 
     for (const Way& way : ways) {
         SetHints(way.driver);
         std::string why;
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (way.driver == "wayland" && !Reachable(std::getenv("WAYLAND_DISPLAY"))) {
+            // Said here in the game's line, rather than by the Wayland library on a line of its own.
+            why = "XDG_RUNTIME_DIR, where its socket would be, is not set";
+        } else if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             why = SDL_GetError();
+            // SDL's word when the driver found no server.
+            if (why == way.driver + " not available") why = "nothing answers there";
         } else if (openWindow(why)) {
             return true;
         } else {
