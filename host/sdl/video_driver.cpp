@@ -16,7 +16,9 @@ bool Named(const char* value) { return value && *value; }
 
 std::string Where(const std::string& driver, const char* display, const char* waylandDisplay) {
     if (driver == "x11" && Named(display)) return std::string("the display ") + display;
-    if (driver == "wayland") return std::string("the display ") + (Named(waylandDisplay) ? waylandDisplay : "wayland-0");
+    if (driver == "wayland") {
+        return std::string("the display ") + (Named(waylandDisplay) ? waylandDisplay : "wayland-0");
+    }
     return "its display";
 }
 

@@ -27,7 +27,8 @@ bool WindowScreen::Open(const char* title, std::string& error) {
         desktop_room::Measure(window_, window_layout::kDefaultWidth, window_layout::kDefaultHeight);
     auto fit = [&](int top, int left, int bottom, int right) {
         const SDL_Rect& a = room.area;
-        const window_layout::Rect size = window_layout::DefaultWindow(a.w - left - right, a.h - top - bottom, room.scale);
+        const window_layout::Rect size =
+            window_layout::DefaultWindow(a.w - left - right, a.h - top - bottom, room.scale);
         SDL_SetWindowSize(window_, size.w, size.h);
         SDL_SetWindowPosition(window_, a.x + left + (a.w - left - right - size.w) / 2,
                               a.y + top + (a.h - top - bottom - size.h) / 2);
@@ -54,8 +55,8 @@ bool WindowScreen::Open(const char* title, std::string& error) {
         SDL_Rect whole{0, 0, windowedW_, windowedH_};
         uint8_t* pixels = nullptr;
         if (presenter->Place(&whole, 1, &pixels)) {
-            std::fill_n(reinterpret_cast<uint32_t*>(pixels), static_cast<size_t>(whole.w) * static_cast<size_t>(whole.h),
-                        0u);
+            const size_t count = static_cast<size_t>(whole.w) * static_cast<size_t>(whole.h);
+            std::fill_n(reinterpret_cast<uint32_t*>(pixels), count, 0u);
             presenter->Send(0);
         }
     } else {

@@ -17,7 +17,8 @@ GAME=$(realpath "$1")
 RUNNER=$(realpath "$2")
 need_tools
 for tool in weston Xwayland unshare xdpyinfo; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed (scripts/bootstrap installs it)"; exit 0; }
+    command -v "$tool" >/dev/null 2>&1 ||
+        { echo "SKIP: $tool is not installed (scripts/bootstrap installs it)"; exit 0; }
 done
 WATCH=$(dirname "$GAME")/bench/window_watch
 [ -x "$WATCH" ] || { echo "SKIP: no $WATCH (the target window_watch needs libxtst-dev)"; exit 0; }
@@ -27,6 +28,18 @@ mkdir -p "$WORK/runner"
 
 # The window's size, as W H.
 window_size() { xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
+
+# The window's outermost rectangle on the screen, frame and all, as "x y w h": the window the
+# window manager put it in, or its own where there is none.
+outer_rect() {
+    local w=$WID parent
+    while parent=$(xwininfo -id "$w" -children | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+        [ -n "$parent" ] && ! xwininfo -id "$parent" | grep -q '(the root window)'; do
+        w=$parent
+    done
+    xwininfo -id "$w" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
 
 # Ends the game still running, and its desktop.
 leave_desktop() {
@@ -44,15 +57,12 @@ check_desktop() {
     wait_idle
     read -r w h <<<"$(window_size)"
     [ -n "$w" ] || fail "$name: the window has no size"
-    # Whole on the screen, frame and all: its outermost window within the root's.
-    xwininfo -id "$WID" -frame | awk -v name="$name" '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /Width:/ { w = $NF } /Height:/ { h = $NF }
-        END { exit !(x >= 0 && y >= 0) }' || fail "$name: the window starts off the screen"
-    read -r sw sh <<<"$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')"
-    local frame_bottom
-    frame_bottom=$(xwininfo -id "$(xdotool search --sync --name '^Quadrimosaic$' | head -1)" | awk '/Absolute upper-left Y/ { y = $NF } /Height:/ { h = $NF } END { print y + h }')
-    [ "$frame_bottom" -le "$sh" ] || fail "$name: the window reaches row $frame_bottom of a screen $sh high"
+    # Whole on the screen, frame and all.
+    local screen outer
+    screen=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+    outer=$(outer_rect)
+    echo "$outer $screen" | awk '{ exit !($1 >= 0 && $2 >= 0 && $1 + $3 <= $5 && $2 + $4 <= $6) }' ||
+        fail "$name: the window and its frame ($outer: x y w h) are not all on the $screen screen"
 
     printf 'idle\nshot options.png %sx%s\nkey Esc\n' "$w" "$h" >"$WORK/runner/$name.script"
     (cd "$WORK/runner" && "$RUNNER" "$name.script" >/dev/null && mv options.png "$name.png") ||
