@@ -1,7 +1,8 @@
 #!/bin/bash
 # The window on the desktops players have, each started in turn with the same checks: a Wayland
 # desktop (Weston with Xwayland, both WAYLAND_DISPLAY and DISPLAY set, at 1280 x 720 with a
-# frame round the window), X over TCP, the game in an IPC namespace of its own, a 30-bit screen;
+# frame round the window), X over TCP, the game in an IPC namespace of its own, a 30-bit screen, a
+# server whose clock is not the game's (no pictures held back until their frames);
 # and a 4K screen at 192 dpi, where the window opens at twice its size. On Weston without DISPLAY
 # the window opens on Wayland itself: it must show the options screen and rest without CPU.
 # On each the options screen must show as the runner draws it at the window's size, whole on the
@@ -57,11 +58,13 @@ check_desktop() {
     wait_idle
     read -r w h <<<"$(window_size)"
     [ -n "$w" ] || fail "$name: the window has no size"
-    # Whole on the screen, frame and all.
+    # Whole on the screen, frame and all. Weston's frame window holds the frame's shadow too, 32
+    # pixels on each side, which may lie off the screen: the frame itself may not.
     local screen outer
     screen=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
     outer=$(outer_rect)
-    echo "$outer $screen" | awk '{ exit !($1 >= 0 && $2 >= 0 && $1 + $3 <= $5 && $2 + $4 <= $6) }' ||
+    echo "$outer $screen" | awk -v s="$([ "$name" = weston ] && echo 32 || echo 0)" '
+        { exit !($1 + s >= 0 && $2 + s >= 0 && $1 + $3 - s <= $5 && $2 + $4 - s <= $6) }' ||
         fail "$name: the window and its frame ($outer: x y w h) are not all on the $screen screen"
 
     printf 'idle\nshot options.png %sx%s\nkey Esc\n' "$w" "$h" >"$WORK/runner/$name.script"
@@ -112,6 +115,12 @@ check_desktop() {
 for desktop in weston tcp ipc deep; do
     check_desktop "$desktop"
 done
+# A kernel without time namespaces cannot give the game a clock of its own.
+if unshare --time --monotonic 100000 true 2>/dev/null; then
+    check_desktop clock
+else
+    echo "(no time namespaces here: the window without the server's clock is not checked)"
+fi
 
 # A 4K screen at 192 dpi (Xft.dpi, as GNOME and KDE set it): the window opens at 1920 x 1440.
 XVFB_SCREEN=3840x2160x24 start_desktop plain

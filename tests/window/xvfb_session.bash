@@ -48,6 +48,8 @@ begin_window_test() {
 #   tcp      the same server reached over TCP (DISPLAY=localhost:N), as ssh -X or a remote display
 #   ipc      the game in an IPC namespace of its own (unshare --ipc), as in a container
 #   deep     a 30-bit screen
+#   clock    the game's monotonic clock not the server's (a time namespace of its own): the server
+#            cannot hold pictures back until their frames, and each goes out at its frame
 #   weston   a Wayland desktop: Weston (its X11 back end, inside Xvfb) with Xwayland, both
 #            WAYLAND_DISPLAY and DISPLAY set for the game
 start_desktop() {
@@ -64,6 +66,10 @@ start_desktop() {
             GAME_WRAP=(unshare --ipc)
             ;;
         deep) XVFB_SCREEN=1280x1024x30 start_xvfb ;;
+        clock)
+            start_xvfb
+            GAME_WRAP=(unshare --time --monotonic 100000)
+            ;;
         weston) start_xvfb && start_weston ;;
         *) fail "no desktop '$1'" ;;
     esac
