@@ -266,7 +266,8 @@ bool X11Present::Fit(int width, int height) {
         // The server cannot reach our memory: the plain way, from here on.
         StopSharing();
     }
-    plain_.assign(whole / sizeof(uint32_t), 0);
+    // The parts are drawn afresh before each send: the room is made only for a new size.
+    if (plain_.size() != whole / sizeof(uint32_t)) plain_.assign(whole / sizeof(uint32_t), 0);
     return true;
 }
 
