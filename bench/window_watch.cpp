@@ -7,6 +7,8 @@
 //       that name inside a window manager's frame as it maps), focuses it and
 //       grabs until the first frame that is not one single colour, then until the window has been
 //       still for 300 ms. Prints: win=0x... pid=... map_ms=... first_nonblack_ms=... settled_ms=...
+//       With WATCH_WINDOW set to a window (a Wayland compositor's output, where the program's own
+//       window is no X window), that window is watched instead, from its first change.
 //   window_watch watch WIN KEY [KEY...]
 //       for each key: waits until the window is still for 300 ms, presses the key (XTest), grabs
 //       until 400 ms pass without a change (or 800 ms without any). Prints per key: key=... moved=0|1
@@ -248,6 +250,17 @@ int Launch(const char* name, char** command) {
     }
     Window window = 0;
     double mapMs = 0;
+    const char* given = std::getenv("WATCH_WINDOW");
+    Grabber grabber;
+    double at = 0;
+    if (given && *given) {
+        window = std::strtoul(given, nullptr, 0);
+        if (!grabber.Attach(window)) {
+            std::fprintf(stderr, "window_watch: no window %s\n", given);
+            return 1;
+        }
+        grabber.Grab(at);
+    }
     while (!window) {
         while (XPending(display)) {
             XEvent e;
@@ -266,13 +279,12 @@ int Launch(const char* name, char** command) {
         usleep(200);
     }
     Focus(window);
-    Grabber grabber;
     grabber.Attach(window);
-    double firstMs = -1, lastChange = 0, at = 0;
+    double firstMs = -1, lastChange = 0;
     for (;;) {
         if (grabber.Grab(at) > 0) {
             lastChange = at;
-            if (firstMs < 0 && !grabber.OneColour()) firstMs = at - start;
+            if (firstMs < 0 && (given || !grabber.OneColour())) firstMs = at - start;
         }
         if (firstMs >= 0 && at - lastChange >= kStillMs) break;
         if (at - start > kLaunchTimeoutMs) {

@@ -29,11 +29,16 @@ inline Rect PictureRect(int windowW, int windowH) {
     return {(windowW - w) / 2, (windowH - h) / 2, w, h};
 }
 
-// The window's default size: 960 x 720, or the largest 4:3 step of 320 x 240 that fits the
-// desktop's usable area when that is smaller.
-inline Rect DefaultWindow(int desktopW, int desktopH) {
-    for (int step = kDefaultWidth / kMinWidth; step > 1; --step) {
-        if (kMinWidth * step <= desktopW && kMinHeight * step <= desktopH) {
+// The window's default size: 960 x 720 logical pixels at the desktop's scale (1920 x 1440 at 192
+// dpi), or when the room the desktop gives (its work area less the window's frame) is smaller, the
+// largest 4:3 step of 320 x 240 that fits it.
+inline Rect DefaultWindow(int roomW, int roomH, double scale = 1) {
+    const int wanted = std::max(1, static_cast<int>(kDefaultWidth * std::max(scale, 1.0) / kAspectW + 0.5));
+    if (wanted * kAspectW <= roomW && wanted * kAspectH <= roomH) {
+        return {0, 0, wanted * kAspectW, wanted * kAspectH};
+    }
+    for (int step = wanted * kAspectW / kMinWidth; step > 1; --step) {
+        if (kMinWidth * step <= roomW && kMinHeight * step <= roomH) {
             return {0, 0, kMinWidth * step, kMinHeight * step};
         }
     }

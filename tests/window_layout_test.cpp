@@ -27,16 +27,27 @@ TEST(WindowLayout, PictureIsTheLargestCentred4By3Area) {
     }
 }
 
-TEST(WindowLayout, DefaultWindowShrinksByWholeStepsToFitTheDesktop) {
-    auto r = window_layout::DefaultWindow(1920, 1080);
-    EXPECT_EQ(r.w, 960);
-    EXPECT_EQ(r.h, 720);
-    r = window_layout::DefaultWindow(800, 600);
-    EXPECT_EQ(r.w, 640);
-    EXPECT_EQ(r.h, 480);
-    r = window_layout::DefaultWindow(300, 200);
-    EXPECT_EQ(r.w, 320);
-    EXPECT_EQ(r.h, 240);
+TEST(WindowLayout, DefaultWindowIsScaledForTheDesktopAndShrinksByWholeStepsToFitItsRoom) {
+    struct Case {
+        int roomW, roomH;
+        double scale;
+        int w, h;
+    } cases[] = {
+        {1920, 1080, 1, 960, 720},
+        {800, 600, 1, 640, 480},
+        {300, 200, 1, 320, 240},
+        {3840, 2160, 2, 1920, 1440},    // 192 dpi
+        {3840, 2160, 1.5, 1440, 1080},  // 144 dpi
+        {2560, 1400, 2, 1600, 1200},    // 192 dpi on a smaller screen: the largest step that fits
+        {1280, 720 - 30, 1, 640, 480},  // a 1280 x 720 desktop whose frame takes 30 rows
+        {1280, 720, 1, 960, 720},       // without a frame the default fits
+        {1920, 1080, 0.5, 960, 720},    // never smaller than the window a player knows
+    };
+    for (const Case& c : cases) {
+        const Rect r = window_layout::DefaultWindow(c.roomW, c.roomH, c.scale);
+        EXPECT_EQ(r.w, c.w) << c.roomW << "x" << c.roomH << " at " << c.scale;
+        EXPECT_EQ(r.h, c.h) << c.roomW << "x" << c.roomH << " at " << c.scale;
+    }
 }
 
 TEST(WindowLayout, PointerMapsToDriverUnitsAndCountsOnPastThePicture) {

@@ -15,9 +15,11 @@
 
 #include "console/console.h"
 #include "host/posix/directory_files.h"
+#include "host/sdl/display_lost.h"
 #include "host/pc_keyboard.h"
 #include "host/sdl/frame_log.h"
 #include "host/sdl/window_input.h"
+#include "host/sdl/video_driver.h"
 #include "host/sdl/window_screen.h"
 
 namespace {
@@ -57,55 +59,9 @@ struct SdlHost::Impl {
     }
 };
 
-namespace {
-
-bool Named(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
-// Picks the desktop's own video driver, so that a display that cannot be reached is an error
-// rather than SDL's fall-back to a window nobody sees. SDL_VIDEODRIVER, when set, is obeyed as
-// SDL obeys it (the tests' dummy driver). False with a reason when there is no display.
-bool ChooseVideoDriver(std::string& error) {
-    if (Named("SDL_VIDEODRIVER")) return true;
-    if (Named("WAYLAND_DISPLAY")) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, Named("DISPLAY") ? "wayland,x11" : "wayland");
-    } else if (Named("DISPLAY")) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    } else {
-        error = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset or empty)";
-        return false;
-    }
-    return true;
-}
-
-// Where the window was to appear, for the message when it cannot.
-std::string DisplayName() {
-    if (Named("SDL_VIDEODRIVER")) return std::string("the ") + std::getenv("SDL_VIDEODRIVER") + " display";
-    if (Named("WAYLAND_DISPLAY")) return std::string("the display ") + std::getenv("WAYLAND_DISPLAY");
-    return std::string("the display ") + std::getenv("DISPLAY");
-}
-
-}  // namespace
-
 std::unique_ptr<SdlHost> SdlHost::Open(std::string& error) {
-    if (!ChooseVideoDriver(error)) return nullptr;
-    // A 320 x 200 picture needs no graphics card: software drawing straight into the window's
-    // own pixels starts in a few milliseconds and loads none of the OpenGL libraries.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // A puzzle waiting for its player should not keep the screen awake.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = "cannot open " + DisplayName() + " (" + SDL_GetError() + ")";
-        return nullptr;
-    }
     auto impl = std::make_unique<Impl>();
-    if (!impl->screen.Open(kTitle, error)) {
-        SDL_Quit();
-        return nullptr;
-    }
+    if (!video_driver::Open([&](std::string& why) { return impl->screen.Open(kTitle, why); }, error)) return nullptr;
     impl->start = std::chrono::steady_clock::now();
     std::unique_ptr<SdlHost> host(new SdlHost(std::move(impl)));
     host->impl_->input = std::make_unique<WindowInput>(host->impl_->screen, *host);
@@ -194,6 +150,7 @@ void SdlHost::WaitUntil(int64_t realUs, bool untilInput) {
 
 void SdlHost::HoldLastScreen(HostConsole& console) {
     Impl& h = *impl_;
+    display_lost::PlayerEnded();
     if (!h.screen.IsOpen() || CloseIsWanted()) return;
     ShowLastScreen(console);
     SDL_PumpEvents();

@@ -10,37 +10,72 @@
 
 #include "console/console.h"
 #include "host/sdl/frame_log.h"
+#include "host/sdl/desktop_room.h"
 #include "host/sdl/window_icon.h"
 
 bool WindowScreen::Open(const char* title, std::string& error) {
-    SDL_Rect usable{0, 0, window_layout::kDefaultWidth, window_layout::kDefaultHeight};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        usable = {0, 0, window_layout::kDefaultWidth, window_layout::kDefaultHeight};
-    }
-    const window_layout::Rect size = window_layout::DefaultWindow(usable.w, usable.h);
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                               SDL_WINDOW_RESIZABLE);
-    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
-    if (!surface) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
-        Close();
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_layout::kDefaultWidth,
+                               window_layout::kDefaultHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!window_) {
+        error = SDL_GetError();
         return false;
     }
+    // Sized for the desktop before it shows; once shown, the desktop's frame is known, and a
+    // window that the frame would push off the work area is made smaller.
+    const desktop_room::Room room =
+        desktop_room::Measure(window_, window_layout::kDefaultWidth, window_layout::kDefaultHeight);
+    auto fit = [&](int top, int left, int bottom, int right) {
+        const SDL_Rect& a = room.area;
+        const window_layout::Rect size =
+            window_layout::DefaultWindow(a.w - left - right, a.h - top - bottom, room.scale);
+        SDL_SetWindowSize(window_, size.w, size.h);
+        SDL_SetWindowPosition(window_, a.x + left + (a.w - left - right - size.w) / 2,
+                              a.y + top + (a.h - top - bottom - size.h) / 2);
+    };
+    fit(0, 0, 0, 0);
+    SDL_ShowWindow(window_);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (desktop_room::Frame(window_, top, left, bottom, right)) fit(top, left, bottom, right);
     SDL_SetWindowMinimumSize(window_, window_layout::kMinWidth, window_layout::kMinHeight);
     SetWindowIcon(window_);
-    windowedW_ = size.w;
-    windowedH_ = size.h;
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     frameLog_ = FrameLogWanted();
-    x11_.Open(window_);
-    // Black at once, before the game's first frame, rather than whatever the desktop left there.
-    SDL_FillRect(surface, nullptr, 0);
-    SDL_UpdateWindowSurface(window_);
+    // On X and Wayland the window's pixels are sent by a presenter of its own; SDL's window
+    // surface serves elsewhere, and is not asked for there, where it may not exist (a 30-bit X
+    // screen; Wayland without OpenGL).
+    PartPresenter* presenter = nullptr;
+    if (x11_.Open(window_)) {
+        presenter = &x11_;
+    } else if (wayland_.Open(window_)) {
+        presenter = &wayland_;
+    }
+    if (presenter) {
+        // Black at once, before the game's first frame, rather than whatever the desktop left there.
+        SDL_Rect whole{0, 0, windowedW_, windowedH_};
+        uint8_t* pixels = nullptr;
+        if (presenter->Place(&whole, 1, &pixels)) {
+            const size_t count = static_cast<size_t>(whole.w) * static_cast<size_t>(whole.h);
+            std::fill_n(reinterpret_cast<uint32_t*>(pixels), count, 0u);
+            presenter->Send(0);
+        }
+    } else {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) {
+            const char* why = SDL_GetError();
+            error = std::string("no pixels to draw in (") + (why && *why ? why : "SDL gave no window surface") + ")";
+            Close();
+            return false;
+        }
+        SDL_FillRect(surface, nullptr, 0);
+        SDL_UpdateWindowSurface(window_);
+    }
     if (frameLog_) std::fprintf(stderr, "window %lld\n", static_cast<long long>(WallClockUs()));
     return true;
 }
 
 void WindowScreen::Close() {
     x11_.Close();
+    wayland_.Close();
     if (staging_) SDL_FreeSurface(staging_);
     staging_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
@@ -87,7 +122,7 @@ bool WindowScreen::Show(const Picture& frame, const std::vector<ScreenArea>& par
         return false;
     }
     pictureWidth_ = frame.width;
-    const bool onX = x11_.IsOpen() && ShowOnX(frame, parts, inUs);
+    const bool onX = x11_.IsOpen() && ShowThrough(x11_, frame, parts, inUs);
     if (!onX) ShowOnSurface(frame, parts);  // at once
     mustRedraw_ = false;
     ++shows_;
@@ -99,15 +134,19 @@ bool WindowScreen::WaitForEvent(int timeoutMs) {
     return SDL_WaitEventTimeout(nullptr, timeoutMs) != 0;
 }
 
-bool WindowScreen::ShowOnX(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t inUs) {
+bool WindowScreen::ShowThrough(PartPresenter& presenter, const Picture& frame, const std::vector<ScreenArea>& parts,
+                               int64_t inUs) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (!x11_.Fit(w, h)) {
-        // No shared memory at this size: SDL's way from here on.
-        x11_.Close();
+    if (!presenter.Fit(w, h)) {
+        // No room at this size: SDL's way from here on.
+        presenter.Close();
         mustRedraw_ = true;
         return false;
     }
+    // The server refused part of what went before (and the presenter took a plainer way): every
+    // placement shows all the same, the window painted whole.
+    if (presenter.TakeRefusal()) mustRedraw_ = true;
     // Fresh pixels for a new size: all of them are painted.
     if (w != canvasW_ || h != canvasH_) mustRedraw_ = true;
     canvasW_ = w, canvasH_ = h;
@@ -123,11 +162,11 @@ bool WindowScreen::ShowOnX(const Picture& frame, const std::vector<ScreenArea>& 
         }
     }
     pixels_.resize(sent_.size());
-    if (mustRedraw_ || !x11_.Place(sent_.data(), static_cast<int>(sent_.size()), pixels_.data())) {
+    if (mustRedraw_ || !presenter.Place(sent_.data(), static_cast<int>(sent_.size()), pixels_.data())) {
         // The whole window, its black bars too.
         sent_.assign(1, SDL_Rect{0, 0, w, h});
         pixels_.resize(1);
-        if (!x11_.Place(sent_.data(), 1, pixels_.data())) return false;
+        if (!presenter.Place(sent_.data(), 1, pixels_.data())) return false;
         std::fill_n(reinterpret_cast<uint32_t*>(pixels_[0]), static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
         scaler_.Draw(frame, area, pixels_[0], w * static_cast<int>(sizeof(uint32_t)), ScreenArea::Whole());
     } else {
@@ -136,11 +175,12 @@ bool WindowScreen::ShowOnX(const Picture& frame, const std::vector<ScreenArea>& 
             scaler_.Draw(frame, area, pixels_[i], r.w * static_cast<int>(sizeof(uint32_t)), drawn_[i], r.x, r.y);
         }
     }
-    x11_.Send(inUs);
+    presenter.Send(inUs);
     return true;
 }
 
 void WindowScreen::ShowOnSurface(const Picture& frame, const std::vector<ScreenArea>& parts) {
+    if (wayland_.IsOpen() && ShowThrough(wayland_, frame, parts, 0)) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     SDL_Surface* canvas = surface ? Canvas(surface) : nullptr;
     if (!canvas) return;

@@ -10,6 +10,7 @@
 
 #include "console/screen_picture.h"
 #include "host/picture_scaler.h"
+#include "host/sdl/wayland_present.h"
 #include "host/sdl/x11_present.h"
 #include "host/window_layout.h"
 
@@ -53,19 +54,21 @@ public:
 
 private:
     SDL_Surface* Canvas(SDL_Surface* surface);
-    // Shows what is new through X's shared memory; false when that cannot be had.
-    bool ShowOnX(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t inUs);
-    // Shows what is new through SDL's window surface.
+    // Shows what is new through the Wayland presenter, else SDL's window surface, at once.
     void ShowOnSurface(const Picture& frame, const std::vector<ScreenArea>& parts);
+    // Shows what is new through a presenter of the window's own; false when it has no room.
+    bool ShowThrough(PartPresenter& presenter, const Picture& frame, const std::vector<ScreenArea>& parts,
+                     int64_t inUs);
 
     SDL_Window* window_ = nullptr;
     PictureScaler scaler_;
     SDL_Surface* staging_ = nullptr;  // for a window whose pixels are not 0xRRGGBB words
     X11Present x11_;  // on X: the window's pixels, sent without SDL's wait for the server
+    WaylandPresent wayland_;  // on Wayland: the window's pixels, without SDL's OpenGL
     std::vector<SDL_Rect> sent_;     // the parts sent by the last show
-    std::vector<uint8_t*> pixels_;   // where each of them is drawn, on X
+    std::vector<uint8_t*> pixels_;   // where each of them is drawn, by a presenter
     std::vector<ScreenArea> drawn_;  // the parts of the picture each of them holds
-    int canvasW_ = 0, canvasH_ = 0;  // the window's size at the last show on X
+    int canvasW_ = 0, canvasH_ = 0;  // the window's size at the last show by a presenter
     bool frameLog_ = false;
     uint64_t shows_ = 0;
     int pictureWidth_ = Screen::kWidthPx;  // of the picture last shown

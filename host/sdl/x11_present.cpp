@@ -1,8 +1,10 @@
-// Presenting to X through a ring of shared memory: one flush per picture, no round trip.
+// Presenting to X from memory of the window's own: one flush per picture, no round trip. Shared
+// with the server through MIT-SHM where it can reach it, sent in the requests elsewhere.
 #include "host/sdl/x11_present.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/sync.h>
@@ -14,16 +16,18 @@
 #include <cstring>
 #include <ctime>
 
+#include "host/sdl/server_time.h"
+
 struct X11Present::Shared {
     XShmSegmentInfo segment{};
     bool attached = false;
-    XImage* image = nullptr;  // the form of the pictures: each part is sent as an image of its own size
-    GC gc = nullptr;
 };
 
 namespace {
 
 Display* X(void* display) { return static_cast<Display*>(display); }
+XImage* Image(void* image) { return static_cast<XImage*>(image); }
+GC Gc(void* gc) { return static_cast<GC>(gc); }
 
 // The ring holds a picture of the whole window and half as much again, and never less than this.
 constexpr size_t kLeastRing = size_t{1} << 20;
@@ -39,6 +43,62 @@ int64_t MonotonicUs() {
     return static_cast<int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1'000;
 }
 
+// The refusals of the presenter's requests, caught as the server sends them; every other error
+// goes on to the handler that was there before (SDL's, then Xlib's). Xlib keeps one handler for
+// the whole program, so this is the program's one presenter's.
+struct Refusals {
+    Display* display = nullptr;
+    int shmMajor = -1, syncMajor = -1;
+    bool shm = false, sync = false, core = false;
+    XErrorHandler before = nullptr;
+} refusals;
+
+int OnXError(Display* display, XErrorEvent* e) {
+    if (display == refusals.display) {
+        if (e->request_code == refusals.shmMajor) {
+            refusals.shm = true;
+            return 0;
+        }
+        if (e->request_code == refusals.syncMajor) {
+            refusals.sync = true;
+            return 0;
+        }
+        switch (e->request_code) {
+            case X_PutImage:
+            case X_GetImage:
+            case X_CreateGC:
+            case X_FreeGC:
+            case X_CreatePixmap:
+            case X_FreePixmap: refusals.core = true; return 0;
+            default: break;
+        }
+    }
+    return refusals.before ? refusals.before(display, e) : 0;
+}
+
+void CatchRefusals(Display* display) {
+    refusals = Refusals{};
+    refusals.display = display;
+    int event = 0, error = 0;
+    if (!XQueryExtension(display, "MIT-SHM", &refusals.shmMajor, &event, &error)) refusals.shmMajor = -1;
+    if (!XQueryExtension(display, "SYNC", &refusals.syncMajor, &event, &error)) refusals.syncMajor = -1;
+    refusals.before = XSetErrorHandler(OnXError);
+}
+
+void StopCatching() {
+    if (!refusals.display) return;
+    XSetErrorHandler(refusals.before);
+    refusals = Refusals{};
+}
+
+// Waits for the server's answer to everything sent: true when it refused any of it.
+bool Refused(Display* display) {
+    XSync(display, False);
+    return refusals.shm || refusals.sync || refusals.core;
+}
+
+void ForgetRefusals() { refusals.shm = refusals.sync = refusals.core = false; }
+
 }  // namespace
 
 bool X11Present::Open(SDL_Window* window) {
@@ -46,24 +106,32 @@ bool X11Present::Open(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     Display* display = info.info.x11.display;
-    if (!XShmQueryExtension(display)) return false;
     XWindowAttributes a;
     if (!XGetWindowAttributes(display, info.info.x11.window, &a)) return false;
-    if (a.depth != 24 || a.visual->red_mask != 0xFF0000 || a.visual->green_mask != 0xFF00 ||
-        a.visual->blue_mask != 0xFF) {
+    if (a.visual->c_class != TrueColor ||
+        !layout_.Set(static_cast<uint32_t>(a.visual->red_mask), static_cast<uint32_t>(a.visual->green_mask),
+                     static_cast<uint32_t>(a.visual->blue_mask))) {
         return false;
     }
-    shared_ = new Shared;
+    XImage* image = XCreateImage(display, a.visual, static_cast<unsigned>(a.depth), ZPixmap, 0, nullptr, 1, 1, 32, 0);
+    if (!image) return false;
+    if (image->bits_per_pixel != 32) {
+        XDestroyImage(image);
+        return false;
+    }
+    CatchRefusals(display);
     display_ = display;
+    image_ = image;
     window_ = info.info.x11.window;
-    shared_->image = XShmCreateImage(display, a.visual, static_cast<unsigned>(a.depth), ZPixmap, nullptr,
-                                     &shared_->segment, 1, 1);
-    shared_->gc = XCreateGC(display, window_, 0, nullptr);
-    if (!shared_->image || shared_->image->bits_per_pixel != 32 || !Fit(a.width, a.height)) {
+    depth_ = a.depth;
+    gc_ = XCreateGC(display, window_, 0, nullptr);
+    shareable_ = XShmQueryExtension(display);
+    if (Refused(display) || !Fit(a.width, a.height)) {
         Close();
         return false;
     }
     FindServerTime();
+    ForgetRefusals();
     return true;
 }
 
@@ -80,25 +148,14 @@ void X11Present::FindServerTime() {
     if (counters) XSyncFreeSystemCounterList(counters);
     XSyncValue value;
     const int64_t before = MonotonicUs();
-    if (found == None || !XSyncQueryCounter(display, found, &value)) return;
+    if (found == None || !XSyncQueryCounter(display, found, &value) || Refused(display)) return;
     const int64_t after = MonotonicUs();
-    // The counter starts at the server's clock, in milliseconds, and counts on past 32 bits from
-    // there: a server that started after its clock's 32 bits wrapped reads less than ours by
-    // multiples of them, and any other difference means another clock.
     const int64_t serverMs = (static_cast<int64_t>(XSyncValueHigh32(value)) << 32) | XSyncValueLow32(value);
-    const int64_t difference = serverMs - before / 1000;
-    const int64_t wraps = (difference + (int64_t{1} << 31)) >> 32;
-    const int64_t rest = difference - wraps * (int64_t{1} << 32);
-    if (rest < -1 || rest > (after - before) / 1000 + 1) return;
-    serverTime_ = found;
-    serverTimeOffsetMs_ = wraps * (int64_t{1} << 32);
+    if (server_time::FindOffset(serverMs, before, after, serverTimeOffsetMs_)) serverTime_ = found;
 }
 
 void X11Present::HoldBack(int64_t inUs) {
-    const int64_t now = MonotonicUs();
-    // The server wakes when its clock has passed the millisecond asked for by as much of one as
-    // it had when it went to sleep, about now's: the millisecond nearest the moment less that.
-    const int64_t ms = (now + inUs - now % 1000 + 500) / 1000 + serverTimeOffsetMs_;
+    const int64_t ms = server_time::HoldBackMs(MonotonicUs(), inUs, serverTimeOffsetMs_);
     XSyncWaitCondition condition{};
     condition.trigger.counter = serverTime_;
     condition.trigger.value_type = XSyncAbsolute;
@@ -111,17 +168,26 @@ void X11Present::HoldBack(int64_t inUs) {
 
 bool X11Present::Make(size_t bytes) {
     Display* display = X(display_);
+    if (!shared_) shared_ = new Shared;
     Shared& s = *shared_;
     s.segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (s.segment.shmid < 0) return false;
     s.segment.shmaddr = static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
     s.segment.readOnly = True;
-    s.attached = s.segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &s.segment);
+    const bool mapped = s.segment.shmaddr != reinterpret_cast<char*>(-1);
+    if (mapped) XShmAttach(display, &s.segment);
+    // The server says no (over TCP, say) in an error of its own: waited for here.
+    s.attached = mapped && !Refused(display);
     // The segment goes when both sides let go of it, however the program ends.
-    XSync(display, False);
     shmctl(s.segment.shmid, IPC_RMID, nullptr);
+    if (s.attached && !ServerSeesOurMemory()) {
+        XShmDetach(display, &s.segment);
+        XSync(display, False);
+        s.attached = false;
+    }
+    ForgetRefusals();
     if (!s.attached) {
-        if (s.segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(s.segment.shmaddr);
+        if (mapped) shmdt(s.segment.shmaddr);
         return false;
     }
     // Its pages are made now, at the start or a new size, rather than one by one during the
@@ -131,25 +197,60 @@ bool X11Present::Make(size_t bytes) {
     return true;
 }
 
+bool X11Present::ServerSeesOurMemory() {
+    Display* display = X(display_);
+    const uint32_t lit = static_cast<uint32_t>(Image(image_)->red_mask | Image(image_)->green_mask |
+                                               Image(image_)->blue_mask);
+    const Pixmap pixmap = XCreatePixmap(display, window_, 1, 1, static_cast<unsigned>(depth_));
+    bool seen = true;
+    // Two unlikely pixels in turn: the server's own segment cannot hold both.
+    for (const uint32_t mark : {0x5A3C96u & lit, 0xA5C369u & lit}) {
+        std::memcpy(shared_->segment.shmaddr, &mark, sizeof mark);
+        XImage one = *Image(image_);
+        one.width = one.height = 1;
+        one.bytes_per_line = sizeof(uint32_t);
+        one.data = shared_->segment.shmaddr;
+        one.obdata = reinterpret_cast<char*>(&shared_->segment);
+        XShmPutImage(display, pixmap, Gc(gc_), &one, 0, 0, 0, 0, 1, 1, False);
+        XImage* back = XGetImage(display, pixmap, 0, 0, 1, 1, AllPlanes, ZPixmap);
+        seen = seen && back && (XGetPixel(back, 0, 0) & lit) == mark;
+        if (back) XDestroyImage(back);
+    }
+    XFreePixmap(display, pixmap);
+    return !Refused(display) && seen;
+}
+
 void X11Present::Free() {
-    Shared& s = *shared_;
-    if (s.attached) {
-        XShmDetach(X(display_), &s.segment);
+    if (shared_ && shared_->attached) {
+        XShmDetach(X(display_), &shared_->segment);
         XSync(X(display_), False);
-        shmdt(s.segment.shmaddr);
-        s.attached = false;
+        shmdt(shared_->segment.shmaddr);
+        shared_->attached = false;
     }
     ring_.Reset(0);
+    plain_.clear();
     placed_.clear();
 }
 
-void X11Present::Close() {
-    if (!shared_) return;
+bool X11Present::SharesMemory() const { return shared_ != nullptr && shared_->attached; }
+
+void X11Present::StopSharing() {
     Free();
-    if (shared_->gc) XFreeGC(X(display_), shared_->gc);
-    if (shared_->image) XDestroyImage(shared_->image);
     delete shared_;
     shared_ = nullptr;
+    shareable_ = false;
+}
+
+void X11Present::Close() {
+    if (!display_) return;
+    Free();
+    delete shared_;
+    shared_ = nullptr;
+    if (gc_) XFreeGC(X(display_), Gc(gc_));
+    gc_ = nullptr;
+    if (image_) XDestroyImage(Image(image_));
+    image_ = nullptr;
+    StopCatching();
     display_ = nullptr;
     serverTime_ = 0;
 }
@@ -157,13 +258,37 @@ void X11Present::Close() {
 bool X11Present::Fit(int width, int height) {
     width_ = width, height_ = height;
     const size_t whole = Bytes({0, 0, width, height});
-    const size_t wanted = std::max(kLeastRing, whole + whole / 2);
-    if (shared_->attached && ring_.Capacity() >= wanted) return true;
-    Free();
-    return Make(wanted);
+    if (shareable_) {
+        const size_t wanted = std::max(kLeastRing, whole + whole / 2);
+        if (shared_ && shared_->attached && ring_.Capacity() >= wanted) return true;
+        Free();
+        if (Make(wanted)) return true;
+        // The server cannot reach our memory: the plain way, from here on.
+        StopSharing();
+    }
+    // The parts are drawn afresh before each send: the room is made only for a new size.
+    if (plain_.size() != whole / sizeof(uint32_t)) plain_.assign(whole / sizeof(uint32_t), 0);
+    return true;
 }
 
-void X11Present::Clear(size_t begin, size_t end) {
+void X11Present::TakeRefusals() {
+    if (refusals.shm && SharesMemory()) {
+        StopSharing();
+        Fit(width_, height_);
+    }
+    if (refusals.sync) serverTime_ = 0;
+    if (refusals.shm || refusals.sync || refusals.core) refused_ = true;
+    ForgetRefusals();
+}
+
+bool X11Present::TakeRefusal() {
+    TakeRefusals();
+    const bool refused = refused_;
+    refused_ = false;
+    return refused;
+}
+
+void X11Present::WaitUntilTaken(size_t begin, size_t end) {
     Display* display = X(display_);
     ring_.TakenUpTo(LastKnownRequestProcessed(display));
     if (!ring_.InTheWay(begin, end)) return;
@@ -176,6 +301,7 @@ void X11Present::Clear(size_t begin, size_t end) {
 }
 
 bool X11Present::Place(const SDL_Rect* parts, int count, uint8_t** pixels) {
+    TakeRefusals();
     placed_.clear();
     size_t bytes = 0;
     sizes_.clear();
@@ -185,15 +311,24 @@ bool X11Present::Place(const SDL_Rect* parts, int count, uint8_t** pixels) {
         bytes += Bytes(r);
         sizes_.push_back(Bytes(r));
     }
-    if (!shared_->attached || bytes > Bytes({0, 0, width_, height_})) return false;
+    if (bytes > Bytes({0, 0, width_, height_})) return false;
     offsets_.resize(sizes_.size());
-    size_t begin = 0, end = 0;
-    ring_.Lay(sizes_.data(), count, offsets_.data(), begin, end);
-    Clear(begin, end);
+    uint8_t* base = nullptr;
+    if (SharesMemory()) {
+        size_t begin = 0, end = 0;
+        ring_.Lay(sizes_.data(), count, offsets_.data(), begin, end);
+        WaitUntilTaken(begin, end);
+        base = reinterpret_cast<uint8_t*>(shared_->segment.shmaddr);
+    } else {
+        // Each part is copied into its request as it goes: the same room serves every picture.
+        size_t at = 0;
+        for (size_t i = 0; i < sizes_.size(); ++i) offsets_[i] = at, at += sizes_[i];
+        base = reinterpret_cast<uint8_t*>(plain_.data());
+    }
     for (int i = 0; i < count; ++i) {
         const size_t at = offsets_[static_cast<size_t>(i)];
         placed_.push_back({at, at + sizes_[static_cast<size_t>(i)], parts[i]});
-        pixels[i] = reinterpret_cast<uint8_t*>(shared_->segment.shmaddr) + at;
+        pixels[i] = base + at;
     }
     return true;
 }
@@ -201,21 +336,28 @@ bool X11Present::Place(const SDL_Rect* parts, int count, uint8_t** pixels) {
 void X11Present::Send(int64_t inUs) {
     if (placed_.empty()) return;
     Display* display = X(display_);
-    Shared& s = *shared_;
     if (serverTime_ != 0 && inUs >= kLeastHoldUs) HoldBack(inUs);
+    const bool shm = SharesMemory();
+    char* base = shm ? shared_->segment.shmaddr : reinterpret_cast<char*>(plain_.data());
     size_t bytes = 0;
     for (const Part& p : placed_) bytes += p.end - p.begin;
-    const bool ask = ring_.AskWith(bytes);
+    const bool ask = shm && ring_.AskWith(bytes);
     for (size_t i = 0; i < placed_.size(); ++i) {
         const Part& p = placed_[i];
-        XImage image = *s.image;
+        layout_.Convert(reinterpret_cast<uint32_t*>(base + p.begin), (p.end - p.begin) / sizeof(uint32_t));
+        XImage image = *Image(image_);
         image.width = p.r.w;
         image.height = p.r.h;
         image.bytes_per_line = p.r.w * static_cast<int>(sizeof(uint32_t));
-        image.data = s.segment.shmaddr + p.begin;
-        ring_.Sent(p.begin, p.end, NextRequest(display));
-        XShmPutImage(display, window_, s.gc, &image, 0, 0, p.r.x, p.r.y, static_cast<unsigned>(p.r.w),
-                     static_cast<unsigned>(p.r.h), ask && i + 1 == placed_.size());
+        image.data = base + p.begin;
+        const auto w = static_cast<unsigned>(p.r.w), h = static_cast<unsigned>(p.r.h);
+        if (shm) {
+            image.obdata = reinterpret_cast<char*>(&shared_->segment);
+            ring_.Sent(p.begin, p.end, NextRequest(display));
+            XShmPutImage(display, window_, Gc(gc_), &image, 0, 0, p.r.x, p.r.y, w, h, ask && i + 1 == placed_.size());
+        } else {
+            XPutImage(display, window_, Gc(gc_), &image, 0, 0, p.r.x, p.r.y, w, h);
+        }
     }
     placed_.clear();
     XFlush(display);  // which also reads what has come

@@ -49,8 +49,9 @@ play
 --version --help
 CASES
 
-# No usable display: nothing on standard output, one line on standard error, status 1, at once.
-# :4093 names a server nobody started; the check makes sure of it.
+# No usable display: nothing on standard output, one line on standard error saying what was tried
+# and why it failed, status 1, at once. :4093 names a server nobody started, qm-nobody a Wayland
+# socket nobody made; the check makes sure of the first.
 xdpyinfo -display :4093 >/dev/null 2>&1 && fail "something answers on :4093; the test needs it silent"
 while read -r name settings; do
     # shellcheck disable=SC2086
@@ -58,11 +59,18 @@ while read -r name settings; do
     [ "$STATUS" = 1 ] || fail "$name: status $STATUS"
     [ -z "$OUT" ] || fail "$name: wrote to standard output"
     [ "$(wc -l <"$WORK/err.txt")" = 1 ] || fail "$name: said '$ERR'"
+    # What was tried and why it failed, never an empty reason.
+    echo "$ERR" | grep -q -E ': (no display to open the window on|cannot open the window: tried .*: [^ ].*)' ||
+        fail "$name: said '$ERR'"
     [ "$MS" -lt 1000 ] || fail "$name: took $MS ms to give up"
 done <<'CASES'
 unset -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
 empty -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=
 no-server -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4093
+no-compositor -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=qm-nobody XDG_RUNTIME_DIR=/tmp
+no-runtime-folder -u DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=qm-nobody
+neither -u SDL_VIDEODRIVER DISPLAY=:4093 WAYLAND_DISPLAY=qm-nobody XDG_RUNTIME_DIR=/tmp
+asked-for -u WAYLAND_DISPLAY DISPLAY=:4093 SDL_VIDEODRIVER=wayland,x11 XDG_RUNTIME_DIR=/tmp
 CASES
 
 # The icon on the window: _NET_WM_ICON holds width, height, then that many pixels, most of them

@@ -11,12 +11,14 @@ need_tools() {
     done
 }
 
-# Starts Xvfb (its screen $XVFB_SCREEN, 1280x1024x24 unless set) on a display number it picks
-# itself; sets DISPLAY and XVFB_PID.
+# Starts Xvfb (its screen $XVFB_SCREEN, 1280x1024x24 unless set; listening on TCP too with
+# XVFB_TCP=1) on a display number it picks itself; sets DISPLAY and XVFB_PID. It keeps what was
+# set on it (the X resources) when its last client leaves.
 start_xvfb() {
-    local numberFile="$WORK/display"
+    local numberFile="$WORK/display" listen=(-nolisten tcp)
+    [ -n "${XVFB_TCP:-}" ] && listen=(-listen tcp)
     : >"$numberFile"
-    Xvfb -displayfd 9 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 9>"$numberFile" >/dev/null 2>&1 &
+    Xvfb -displayfd 9 -noreset -screen 0 "${XVFB_SCREEN:-1280x1024x24}" "${listen[@]}" 9>"$numberFile" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$numberFile" ] && break
@@ -38,8 +40,81 @@ begin_window_test() {
     start_xvfb
 }
 
+# The desktops a player may have, each in a private Xvfb, for the game to be started on by
+# start_game; the tools (xdotool, the grabber) talk to DISPLAY, the X server the window lies on,
+# and SERVER_PID is that server. GAME_ENV holds what the game's environment has besides, and
+# GAME_WRAP what it is started under.
+#   plain    Xvfb, 24 bits
+#   tcp      the same server reached over TCP (DISPLAY=localhost:N), as ssh -X or a remote display
+#   ipc      the game in an IPC namespace of its own (unshare --ipc), as in a container
+#   deep     a 30-bit screen
+#   clock    the game's monotonic clock not the server's (a time namespace of its own): the server
+#            cannot hold pictures back until their frames, and each goes out at its frame
+#   weston   a Wayland desktop: Weston (its X11 back end, inside Xvfb) with Xwayland, both
+#            WAYLAND_DISPLAY and DISPLAY set for the game
+start_desktop() {
+    GAME_ENV=()
+    GAME_WRAP=()
+    case $1 in
+        plain) start_xvfb ;;
+        tcp)
+            XVFB_TCP=1 start_xvfb
+            GAME_ENV=("DISPLAY=localhost$DISPLAY")
+            ;;
+        ipc)
+            start_xvfb
+            GAME_WRAP=(unshare --ipc)
+            ;;
+        deep) XVFB_SCREEN=1280x1024x30 start_xvfb ;;
+        clock)
+            start_xvfb
+            GAME_WRAP=(unshare --time --monotonic 100000)
+            ;;
+        weston) start_xvfb && start_weston ;;
+        *) fail "no desktop '$1'" ;;
+    esac
+    SERVER_PID=${XWAYLAND_PID:-$XVFB_PID}
+}
+
+# Weston on the X server of DISPLAY, its output 1280 x 720 (a laptop's desktop), with Xwayland:
+# sets WAYLAND_DISPLAY, DISPLAY (Xwayland's), WESTON_PID and XWAYLAND_PID, and OUTER_DISPLAY
+# and OUTPUT_WIN, the X server Weston shows its output on and that output's window.
+start_weston() {
+    export XDG_RUNTIME_DIR="$WORK/run"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    local socket="qm-$$-$RANDOM" log
+    log=$(mktemp "$WORK/weston.XXXXXX")
+    weston --backend=x11-backend.so --use-pixman --socket="$socket" --xwayland --width=1280 --height=720 --idle-time=0 \
+        --log="$log" >/dev/null 2>&1 &
+    WESTON_PID=$!
+    local x=""
+    for _ in $(seq 100); do
+        x=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" 2>/dev/null | head -1)
+        [ -n "$x" ] && break
+        sleep 0.1
+    done
+    [ -n "$x" ] || fail "weston did not start Xwayland (see $log)"
+    OUTER_DISPLAY=$DISPLAY
+    OUTPUT_WIN=$(xdotool search --sync --class '^Weston Compositor$' | head -1)
+    export WAYLAND_DISPLAY=$socket DISPLAY=$x
+    # Weston starts Xwayland at the first X client.
+    xdpyinfo >/dev/null 2>&1 || fail "Xwayland does not answer on $x"
+    XWAYLAND_PID=$(pgrep -n -f "^/usr/bin/Xwayland $x " || pgrep -n -f "Xwayland $x ")
+    [ -n "$XWAYLAND_PID" ] || fail "no Xwayland process for $x"
+}
+
+# Ends the desktop start_desktop started.
+stop_desktop() {
+    [ -n "${WESTON_PID:-}" ] && kill "$WESTON_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    wait "${WESTON_PID:-}" "${XVFB_PID:-}" 2>/dev/null
+    WESTON_PID= XVFB_PID= XWAYLAND_PID= SERVER_PID=
+    unset WAYLAND_DISPLAY
+}
+
 stop_all() {
     [ -n "${GAME_PID:-}" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "${WESTON_PID:-}" ] && kill "$WESTON_PID" 2>/dev/null
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null
     [ -n "${WORK:-}" ] && [ -z "${KEEP_WORK:-}" ] && rm -rf "$WORK"
@@ -52,12 +127,16 @@ fail() {
     exit 1
 }
 
+GAME_ENV=()
+GAME_WRAP=()
+
 # Starts the game in directory $1 (GAME_DIR) with standard output and error there, its log on;
 # sets GAME_PID and WID.
 start_game() {
     GAME_DIR=$1
     shift
-    (cd "$GAME_DIR" && exec env QUADRIMOSAIC_FRAME_LOG=1 "$@" "$GAME" >stdout.txt 2>stderr.txt) &
+    (cd "$GAME_DIR" && exec env QUADRIMOSAIC_FRAME_LOG=1 "${GAME_ENV[@]}" "$@" "${GAME_WRAP[@]}" "$GAME" \
+        >stdout.txt 2>stderr.txt) &
     GAME_PID=$!
     WID=$(timeout 10 xdotool search --sync --name '^Quadrimosaic$' | head -1)
     [ -n "$WID" ] || fail "the window did not appear"
@@ -133,9 +212,10 @@ window_picture() {
     convert "$WORK/capture.png" -sample "${w}x${h}!" "$out"
 }
 
-# Pixels that differ between two PNG pictures of the same size.
+# Pixels that differ between two PNG pictures of the same size; by more than PIXEL_FUZZ (a
+# percentage) when it is set.
 differing_pixels() {
-    compare -metric AE "$1" "$2" null: 2>&1 || true
+    compare -metric AE ${PIXEL_FUZZ:+-fuzz "$PIXEL_FUZZ"} "$1" "$2" null: 2>&1 || true
 }
 
 # Captures the window into $2 until it shows picture $1, for at most 5 s (a window being painted
