@@ -1,34 +1,41 @@
 # Quadrimosaic: the two commands a player or a maintainer needs, and a few more.
+#   make            build the game in build/, nothing else (what make play builds, not started)
 #   make play      set up what the game needs, build it and start it in a window
 #   make test      set up what the tests need too, build everything and run every test
-#   make install   a release build of both programs, installed stripped under PREFIX
+#   make install   a release build of both programs, installed stripped under PREFIX (in GAMESDIR)
+#   make uninstall remove what make install put under PREFIX
 #   make package   a release build as a Debian package (.deb) in build-release/
 #   make play-web  the game in a web browser, served on this machine
 BUILD ?= build
 RELEASE ?= build-release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+# Where under PREFIX the programs go: games, as Debian keeps its games, or bin for a home install.
+GAMESDIR ?= games
 
-.PHONY: play test build bootstrap web play-web test-sanitize fuzz soak screenshots bench-headless release install package \
-	clean format
+.PHONY: game play test build bootstrap web play-web test-sanitize fuzz soak screenshots bench-headless release \
+	install uninstall package clean format
 
 # Runs a build step with its chatter in LOG; shows the chatter only when the step fails.
 #   $(call quietly,LOG,COMMANDS)
 quietly = mkdir -p $(dir $(1)) && { $(2); } >$(1) 2>&1 || { cat $(1) >&2; echo "failed: see $(1)" >&2; exit 1; }
 
-bootstrap:
-	@scripts/bootstrap test
-
-# The game only: no test tool is installed or built.
-play:
+# The game only: no test tool is installed or built. The first target, so plain make builds it.
+game:
 	@scripts/bootstrap game
 	@echo "Building the game in $(BUILD)/ ..."
 	@$(call quietly,$(BUILD)/play.log,cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=OFF && \
 		cmake --build $(BUILD) -j $(JOBS) --target quadrimosaic)
+
+bootstrap:
+	@scripts/bootstrap test
+
+play: game
 	@$(BUILD)/quadrimosaic
 
+# The tests' builds stop at any warning: a warning is a fault to mend before it is merged.
 build: bootstrap
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=ON -DQM_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The game for web browsers: a static site in build-web/site/ that any web server can serve.
@@ -39,34 +46,37 @@ web:
 # The site served on this machine only, by Python's own web server.
 WEB_PORT ?= 8000
 play-web: web
-	@echo "Quadrimosaic is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	@python3 -m http.server --bind 127.0.0.1 --directory build-web/site $(WEB_PORT)
+	@scripts/serve-web build-web/site $(WEB_PORT)
 
 test: build web
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitize
 
 test-sanitize: bootstrap
-	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DQM_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-sanitize -j $(JOBS)
 	@cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
-# The saved-game reader under libFuzzer for FUZZ_SECONDS, from a copy of the seed corpus (the copy
-# grows; the committed seeds stay small).
+# The saved-game reader and the script runner's reader under libFuzzer, FUZZ_SECONDS each, from
+# copies of their seeds (the copies grow; the committed seeds stay small). The scripts' seeds are
+# the end-to-end test scripts and a few of odd bytes.
 FUZZ_SECONDS ?= 60
 fuzz: bootstrap
-	@cmake -S . -B build-fuzz -DQM_FUZZ=ON -DQM_WINDOW=OFF -DCMAKE_CXX_COMPILER=clang++ \
+	@cmake -S . -B build-fuzz -DQM_FUZZ=ON -DQM_WINDOW=OFF -DQM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target load_game_fuzzer
-	@rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus && cp fuzz/corpus/* build-fuzz/corpus/
+	@cmake --build build-fuzz -j $(JOBS) --target load_game_fuzzer script_fuzzer
+	@rm -rf build-fuzz/corpus build-fuzz/script_corpus && mkdir -p build-fuzz/corpus build-fuzz/script_corpus
+	@cp fuzz/corpus/* build-fuzz/corpus/ && cp fuzz/script_corpus/* tests/scripts/*.script build-fuzz/script_corpus/
 	@cd build-fuzz && ./fuzz/load_game_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 		-max_len=4096 corpus
+	@cd build-fuzz && ./fuzz/script_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		-max_len=4096 script_corpus
 
 # The long soak: SOAK_EVENTS random keys, mouse moves and buttons through every screen of the game,
 # under the sanitizers.
 SOAK_EVENTS ?= 1000000
 soak: bootstrap
-	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake -S . -B build-sanitize -DQM_SANITIZE=ON -DQM_WERROR=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-sanitize -j $(JOBS) --target qm_tests
 	@QM_SOAK_EVENTS=$(SOAK_EVENTS) build-sanitize/tests/qm_tests --gtest_filter='Soak.*'
 
@@ -92,12 +102,24 @@ screenshots: build web
 release:
 	@echo "Building the release in $(RELEASE)/ ..."
 	@$(call quietly,$(RELEASE)/release.log,cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release \
-		-DQM_TESTS=OFF -DQM_WERROR=OFF && cmake --build $(RELEASE) -j $(JOBS))
+		-DQM_TESTS=OFF -DQM_WERROR=OFF -DQM_INSTALL_GAMESDIR=$(GAMESDIR) && cmake --build $(RELEASE) -j $(JOBS))
 
+# The Debian package's own files (its changelog, its word to lintian) stay out of an install.
 install: release
-	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip
+	@cmake --install $(RELEASE) --prefix $(PREFIX) --strip --component game
+
+# The files make install puts under PREFIX, found by installing into a scratch folder, are removed
+# from PREFIX, and the folders of the game's own that they leave empty. Saved games stay.
+uninstall: release
+	@rm -rf $(RELEASE)/uninstall && DESTDIR=$(CURDIR)/$(RELEASE)/uninstall \
+		cmake --install $(RELEASE) --prefix $(PREFIX) --component game >/dev/null
+	@cd $(RELEASE)/uninstall/$(PREFIX) && find . ! -type d | while read -r f; do \
+		[ ! -e "$(PREFIX)/$$f" ] || rm -v "$(PREFIX)/$$f"; done
+	@rmdir --ignore-fail-on-non-empty $(PREFIX)/share/doc/quadrimosaic 2>/dev/null || true
+	@rm -rf $(RELEASE)/uninstall
 
 package: release
+	@rm -f $(RELEASE)/*.deb
 	@$(call quietly,$(RELEASE)/package.log,cpack --config $(RELEASE)/CPackConfig.cmake -B $(RELEASE))
 	@ls $(RELEASE)/*.deb
 

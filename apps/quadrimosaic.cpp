@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,25 +42,41 @@ Saved games: 'vemka$A.dat', 'vemka$B.dat' and 'vemka$C.dat' in the current direc
 from the desktop entry, in ${XDG_DATA_HOME:-~/.local/share}/quadrimosaic.
 )";
 
-// ${XDG_DATA_HOME:-$HOME/.local/share}/quadrimosaic, made when missing; false with a reason.
+// A folder's path without the slashes that may end it ("/home/me/" names /home/me).
+std::string WithoutEndSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// ${XDG_DATA_HOME:-$HOME/.local/share}/quadrimosaic, made when missing; false with a reason. The
+// folders the game makes are the player's alone (0700, as the desktop's rules for data folders
+// ask): the saved games say what the player has been doing. The home folder itself, or one above
+// it, is never made: a home that is not there is a mistake for the player to see, not to paper over.
 bool EnterDataDirectory(std::string& error) {
-    std::string base;
+    std::string base, home;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
+    const char* homeVariable = std::getenv("HOME");
+    if (homeVariable && *homeVariable) home = WithoutEndSlashes(homeVariable);
     if (xdg && *xdg == '/') {
-        base = xdg;
-    } else if (home && *home) {
-        base = std::string(home) + "/.local/share";
+        base = WithoutEndSlashes(xdg);
+    } else if (!home.empty()) {
+        base = home + "/.local/share";
     } else {
         error = "neither XDG_DATA_HOME nor HOME is set";
         return false;
     }
-    const std::string directory = base + "/quadrimosaic";
+    const std::string directory = (base == "/" ? "" : base) + "/quadrimosaic";
     // Each level in turn, as mkdir -p does.
     for (size_t slash = 1; slash != std::string::npos;) {
         slash = directory.find('/', slash + 1);
         const std::string part = directory.substr(0, slash);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+        const bool homeOrAbove = !home.empty() && (home == part || home.rfind(part + "/", 0) == 0);
+        struct stat info {};
+        if (homeOrAbove && stat(part.c_str(), &info) != 0) {
+            error = part + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!homeOrAbove && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
             error = part + ": " + std::strerror(errno);
             return false;
         }
@@ -69,6 +86,24 @@ bool EnterDataDirectory(std::string& error) {
         return false;
     }
     return true;
+}
+
+// The terminal that started the game has closed (make play's, say): the player has gone as surely
+// as when the window is closed, so the game leaves the same way, after a save in progress and
+// through the exit box. SIGTERM is the signal the window's library turns into a close.
+extern "C" void HangUp(int) {
+    std::raise(SIGTERM);
+}
+
+void LeaveOnHangUp() {
+    struct sigaction now {};
+    // Started with nohup, the player asked for hang-ups to be ignored.
+    if (sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = HangUp;
+    hangUp.sa_flags = SA_RESTART;
+    sigemptyset(&hangUp.sa_mask);
+    sigaction(SIGHUP, &hangUp, nullptr);
 }
 
 }  // namespace
@@ -87,6 +122,11 @@ int main(int argc, char** argv) {
                      known ? argv[2] : argv[1], kProgram);
         return kBadArgumentStatus;
     }
+
+    LeaveOnHangUp();
+    // The exit box goes to standard output as well as to the window; a reader of that output
+    // that has gone (quadrimosaic | head) must not end the game before the player has seen it.
+    std::signal(SIGPIPE, SIG_IGN);
 
     const char* desktop = std::getenv(kDesktopVariable);
     if (desktop && std::string(desktop) == "1") {

@@ -1,5 +1,6 @@
 // quadrimosaic-script: plays the game on the headless host from a script of keys, mouse moves and
 // pauses, and writes what a person would see: screenshots, the screen as text, the game's state.
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,7 +24,8 @@ Options:
   --help                  this text
   --version               the version
 
-Script lines, one command each; blank lines and lines starting with # are skipped:
+Script lines, one command each, run as they are read; blank lines and lines starting with # are
+skipped:
   key K [K ...]           press each key in turn: a character (a, A, 3, %) or a name: Esc Enter
                           Space Tab Backspace Up Down Left Right Home End PgUp PgDn Ins Del F1..F12,
                           with Shift+, Ctrl+ or Alt+ before it if wanted; Shift, Ctrl, Alt alone
@@ -38,7 +40,8 @@ Script lines, one command each; blank lines and lines starting with # are skippe
 
 When the script has run out, the game runs on until it waits for a key again.
 Exit status: the game's own when it ends (its final text screen is written to standard output),
-3 when the script runs out first, 2 for a bad script or option (SCRIPT:LINE: message on stderr).
+3 when the script runs out first, 2 for a bad line (the lines before it have run), a bad option or
+a failed write on standard output (SCRIPT:LINE: message on stderr).
 )";
 
 int Usage(const std::string& problem) {
@@ -91,6 +94,11 @@ int main(int argc, char** argv) {
         }
     }
     if (scriptPath.empty()) return Usage("no SCRIPT given (use - for standard input)");
+    // Standard output closed by its reader (| head) is a failed write the runner reports, not a
+    // silent end.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The script is read a character at a time; the C++ streams' own buffers make that quick.
+    std::ios::sync_with_stdio(false);
 
     if (scriptPath == "-") return RunScript("-", std::cin, options, std::cout, std::cerr);
     // A directory opens as a stream that reads as empty; it is no script.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace scan {
@@ -48,12 +49,12 @@ inline constexpr std::array<TypingKey, 21> kTypingKeys = {{
     {',', '<', 51, -1, -1},  {'.', '>', 52, -1, -1},  {'/', '?', 53, -1, -1},
 }};
 
-// The typing key that prints character c, or null.
-inline constexpr const TypingKey* TypingKeyOf(char c) {
-    for (const TypingKey& key : kTypingKeys) {
-        if (c == key.normal || c == key.shifted) return &key;
+// Where in kTypingKeys the key that prints character c stands; -1 when none does.
+inline constexpr int TypingKeyOf(char c) {
+    for (size_t i = 0; i < kTypingKeys.size(); ++i) {
+        if (c == kTypingKeys[i].normal || c == kTypingKeys[i].shifted) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
 }
 
 // The keys without a character that the BIOS read reports; any other (Ctrl-Break, which leaves

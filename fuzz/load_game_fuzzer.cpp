@@ -102,34 +102,16 @@ void SetUpPlayedGame(Game& game) {
     game.console.SetScreenMode(7);
 }
 
-void ExpectUnchanged(const GameState& before, const GameState& after) {
-    Expect(after.screenMode == before.screenMode, "screenMode changed");
-    Expect(after.colorScheme == before.colorScheme, "colorScheme changed");
-    Expect(after.boardSize == before.boardSize, "boardSize changed");
-    Expect(after.mixLevel == before.mixLevel, "mixLevel changed");
-    Expect(after.blankCol == before.blankCol, "blankCol changed");
-    Expect(after.blankRow == before.blankRow, "blankRow changed");
-    Expect(after.moves == before.moves, "moves changed");
-    Expect(after.misplaced == before.misplaced, "misplaced changed");
-}
-
-// The fields no file holds stay as they were whether the load worked or not.
-void ExpectUnsavedFieldsKept(const GameState& before, const GameState& after) {
-    Expect(after.egaAvailable == before.egaAvailable, "egaAvailable changed");
-    Expect(after.mouseButtons == before.mouseButtons, "mouseButtons changed");
-    Expect(after.fillAttribute == before.fillAttribute, "fillAttribute changed");
-    Expect(after.setupPending == before.setupPending, "setupPending changed");
-    Expect(after.animate == before.animate, "animate changed");
-    Expect(after.loadRequested == before.loadRequested, "loadRequested changed");
-    Expect(after.mouseOn == before.mouseOn, "mouseOn changed");
-    Expect(after.loadSlot == before.loadSlot, "loadSlot changed");
-    Expect(after.prevBlankCol == before.prevBlankCol, "prevBlankCol changed");
-    Expect(after.prevBlankRow == before.prevBlankRow, "prevBlankRow changed");
-    Expect(after.slideStep == before.slideStep, "slideStep changed");
-    Expect(after.tileColorRange == before.tileColorRange, "tileColorRange changed");
-    Expect(after.paletteCycle == before.paletteCycle, "paletteCycle changed");
-    Expect(after.mouseLeft == before.mouseLeft, "mouseLeft changed");
-    Expect(after.mouseRight == before.mouseRight, "mouseRight changed");
+// A state with the seven values a saved game holds taken from loaded, every other field as it was.
+GameState WithSavedValues(GameState state, const GameState& loaded) {
+    state.colorScheme = loaded.colorScheme;
+    state.mixLevel = loaded.mixLevel;
+    state.boardSize = loaded.boardSize;
+    state.blankCol = loaded.blankCol;
+    state.blankRow = loaded.blankRow;
+    state.moves = loaded.moves;
+    state.misplaced = loaded.misplaced;
+    return state;
 }
 
 // The parity of the blank's walk from home and of the arrangement agree on every board the moves
@@ -220,7 +202,6 @@ void LoadOneFile(const uint8_t* data, size_t size) {
     Expect(!console.HandlerRunning(), "the error handler did not resume");
     Expect(ScreenText(console.GetScreen())[kMessageRow - 1].substr(0, 37) == kTitleLine,
            "row 23 does not show the title line");
-    ExpectUnsavedFieldsKept(before, game.state);
     for (int i = 0; i <= 9; ++i) {
         Expect(game.Board[0][i] == boardBefore[0][i] && game.Board[i][0] == boardBefore[i][0],
                "a cell outside the file changed");
@@ -228,12 +209,15 @@ void LoadOneFile(const uint8_t* data, size_t size) {
 
     if (game.state.fileError == 0) {
         Expect(WaitedAbout(tookUs, kLoadedWaitSeconds), "a load that worked did not wait its one second");
+        Expect(game.state == WithSavedValues(before, game.state), "a load changed a field no file holds");
         ExpectPlayable(game);
         PlayALittle(game);
     } else {
         Expect(game.state.fileError == 1, "fileError is neither 0 nor 1");
         Expect(WaitedAbout(tookUs, kErrorWaitSeconds), "the error message did not come exactly once");
-        ExpectUnchanged(before, game.state);
+        GameState failed = game.state;
+        failed.fileError = before.fileError;
+        Expect(failed == before, "a failed load changed GameState");
         Expect(game.Board == boardBefore, "a failed load changed the board");
     }
 

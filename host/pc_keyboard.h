@@ -74,9 +74,8 @@ inline constexpr std::array<uint8_t, 101> kTypingScan = [] {
     // Letters A..Z come in alphabetical usage order.
     for (int i = 0; i < 26; ++i) s[usage::kA + i] = scan::kLetters[i];
     for (size_t u = 0; u < s.size(); ++u) {
-        if (const scan::TypingKey* key = scan::TypingKeyOf(kTypingCharacter[u]); kTypingCharacter[u] && key) {
-            s[u] = key->scan;
-        }
+        const int key = kTypingCharacter[u] ? scan::TypingKeyOf(kTypingCharacter[u]) : -1;
+        if (key >= 0) s[u] = scan::kTypingKeys[static_cast<size_t>(key)].scan;
     }
     s[usage::kSpace] = scan::kSpace;
     s[usage::kNonUsBackslash] = 0x56;  // the 102nd key of the PC's own European keyboard
@@ -151,11 +150,12 @@ inline constexpr Translation Translate(int key, Modifiers m, char letter = 0) {
     if (key < 0 || key >= static_cast<int>(kTypingScan.size()) || kTypingScan[key] == 0) return {};
     const uint8_t scan = kTypingScan[key];
     const bool isLetter = key >= kA && key <= kZ;
-    const scan::TypingKey* typing = kTypingCharacter[key] ? scan::TypingKeyOf(kTypingCharacter[key]) : nullptr;
+    const int at = kTypingCharacter[key] ? scan::TypingKeyOf(kTypingCharacter[key]) : -1;
+    const scan::TypingKey typing = at >= 0 ? scan::kTypingKeys[static_cast<size_t>(at)] : scan::TypingKey{0, 0, 0, -1, -1};
     if (m.alt) {
         if (isLetter) return Extended(scan);
         if (key == kSpace) return Stroke(' ', scan);
-        if (typing && typing->alt >= 0) return Extended(typing->alt);
+        if (typing.alt >= 0) return Extended(typing.alt);
         return {};
     }
     if (m.ctrl) {
@@ -164,7 +164,7 @@ inline constexpr Translation Translate(int key, Modifiers m, char letter = 0) {
             return Stroke(static_cast<uint8_t>(l - 'a' + 1), scan);
         }
         if (key == kSpace) return Stroke(' ', scan);
-        if (typing && typing->ctrl >= 0) return Stroke(static_cast<uint8_t>(typing->ctrl), scan);
+        if (typing.ctrl >= 0) return Stroke(static_cast<uint8_t>(typing.ctrl), scan);
         return {};
     }
     return {Kind::Text, KeyStroke{true, 0, scan}};

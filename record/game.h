@@ -57,6 +57,8 @@ struct GameState {
     int16_t paletteCycle = 0;
     int16_t mouseLeft = 0;
     int16_t mouseRight = 0;
+
+    bool operator==(const GameState&) const = default;
 };
 
 struct Game {

@@ -207,7 +207,7 @@ TEST(FileFailureTest, FullDiskKeepsTheOldFileAndCloseLetsTheNewOneGo) {
     EXPECT_FALSE(rig.console.FileOpen());
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(rig.FileText(kSlot), " 0 \r\n") << "a file a write failed on never replaces the old one";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.directory), {}), 1);
+    EXPECT_EQ(Listing(rig.directory).size(), 1u);
     rig.console.CloseFile();
     EXPECT_EQ(failures, 1) << "closing with no file open does nothing";
 }
@@ -233,7 +233,7 @@ TEST(FileVersionTest, TheOldFileStaysUntilTheNewOneIsClosedWhole) {
     EXPECT_EQ(rig.FileText(kSlot), " 2 \r\n") << "the old file, while the new one is written";
     rig.console.CloseFile();
     EXPECT_EQ(rig.FileText(kSlot), " 1 \r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.directory), {}), 1)
+    EXPECT_EQ(Listing(rig.directory).size(), 1u)
         << "nothing is left beside the file";
 }
 

@@ -35,13 +35,6 @@ const std::string kSavingA = "Saving game {A}                     ";
 const std::string kSavedB = "Game {B} saved!                    ";
 const std::string kLoadingB = "Loading game {B}                   ";
 
-std::vector<std::string> Listing(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A host that writes down every text row 23 comes to show, with the moment it first stood there.
 class RecordingHost : public HeadlessHost {
 public:

@@ -52,7 +52,7 @@ TEST_F(SavedGames, WorkedExampleIsWrittenByteForByte) {
     const std::string bytes = ReadAll(directory / "vemka$A.dat");
     EXPECT_EQ(bytes.size(), 440u);
     EXPECT_EQ(bytes, WorkedExampleBytes());
-    EXPECT_EQ(std::distance(fs::directory_iterator(directory), {}), 1) << "a file was left beside the slot";
+    EXPECT_EQ(Listing(directory).size(), 1u) << "a file was left beside the slot";
     EXPECT_EQ(game.state.fileError, 0);
 }
 
@@ -232,7 +232,7 @@ TEST_P(FailingSaves, KeepTheOldGame) {
     EXPECT_GE(tookUs, 49 * kSecondUs / 10);
     EXPECT_LT(tookUs, 6 * kSecondUs) << "the message and its wait came more than once";
     EXPECT_EQ(ReadAll(directory / "vemka$A.dat"), oldGame);
-    EXPECT_EQ(std::distance(fs::directory_iterator(directory), {}), 1) << "a file was left beside the slot";
+    EXPECT_EQ(Listing(directory).size(), 1u) << "a file was left beside the slot";
     EXPECT_FALSE(game.console.FileOpen());
     EXPECT_EQ(game.state.fileError, 0);
     EXPECT_EQ(Row23().substr(0, 37), kTitleLine);

@@ -5,10 +5,14 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "host/posix/directory_files.h"
 
 class ScratchDirectory {
 public:
@@ -39,3 +43,15 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names in a folder the game played in, sorted, without the lock file its saves take turns
+// on: that stays, as the folder's own, and is no file left beside a slot.
+inline std::vector<std::string> Listing(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name != kSavingLockName) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -3,15 +3,20 @@
 // and tells the player truly which; every odd file is one refused load, at once.
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +29,7 @@
 
 #include "file_bytes.h"
 #include "console/console.h"
+#include "host/posix/directory_files.h"
 #include "host/headless/headless_host.h"
 #include "record/game.h"
 #include "saved_game_fixture.h"
@@ -139,13 +145,6 @@ struct Copy {
     Console console;
     Game game;
 };
-
-std::vector<std::string> Listing(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // How a child process ended: its exit status, or one of these.
 constexpr int kHung = -1000;
@@ -312,16 +311,183 @@ TEST_P(OtherUsersSlot, IsRefusedAndKept) {
 INSTANTIATE_TEST_SUITE_P(Modes, OtherUsersSlot, ::testing::Values(mode_t{0644}, mode_t{0600}),
                          [](const auto& info) { return info.param == 0644 ? "ReadableByAll" : "ItsOwnersAlone"; });
 
+// A slot keeps its mode under any umask: the umask is for files the player makes, and the slot
+// was made long ago.
 TEST_F(SlotSafety, ASaveKeepsTheSlotsPermissions) {
-    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
-        SCOPED_TRACE(mode);
-        WriteAll(Slot("A"), oldGameA);
-        ::chmod(Slot("A").c_str(), mode);
-        Copy copy(directory, 300);
-        EXPECT_EQ(copy.Save("A"), Told::Saved);
-        EXPECT_EQ(ReadAll(Slot("A")), copy.Bytes());
-        EXPECT_EQ(fs::status(Slot("A")).permissions(), static_cast<fs::perms>(mode));
+    const mode_t umaskBefore = ::umask(0);
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        ::umask(mask);
+        for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0644}, mode_t{0664}}) {
+            SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask << ", slot " << mode);
+            WriteAll(Slot("A"), oldGameA);
+            ::chmod(Slot("A").c_str(), mode);
+            Copy copy(directory, 300);
+            EXPECT_EQ(copy.Save("A"), Told::Saved);
+            EXPECT_EQ(ReadAll(Slot("A")), copy.Bytes());
+            EXPECT_EQ(fs::status(Slot("A")).permissions(), static_cast<fs::perms>(mode));
+        }
     }
+    ::umask(umaskBefore);
+}
+
+// ---- The slot's ACL and extended attributes ----
+
+// A POSIX ACL as the system keeps it in system.posix_acl_access: a version, then (tag, permissions,
+// id) entries in the order of their tags.
+std::string AclOf(std::initializer_list<std::array<uint32_t, 3>> entries) {
+    std::string bytes;
+    auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    put(2, 4);
+    for (const auto& [tag, permissions, id] : entries) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    }
+    return bytes;
+}
+constexpr uint32_t kNoId = 0xffffffff;
+constexpr uint32_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+
+std::string Attribute(const fs::path& file, const char* name) {
+    std::string value(256, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
+    value.resize(size < 0 ? 0 : static_cast<size_t>(size));
+    return value;
+}
+
+// A slot shared with one other user by its ACL (its group may only read; the mode's group bits
+// are the mask), with a note of the player's own: a save keeps all of it, as getfacl shows it.
+TEST_F(SlotSafety, ASaveKeepsTheSlotsAclAndAttributes) {
+    WriteAll(Slot("A"), oldGameA);
+    const std::string acl = AclOf({{kUserObj, 6, kNoId}, {kUser, 6, 65534}, {kGroupObj, 4, kNoId}, {kMask, 6, kNoId},
+                                   {kOther, 0, kNoId}});
+    if (::setxattr(Slot("A").c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+        ::setxattr(Slot("A").c_str(), "user.note", "mine", 4, 0) != 0)
+        GTEST_SKIP() << "the scratch folder's file system keeps no ACL or extended attributes";
+    struct stat before {};
+    ASSERT_EQ(::stat(Slot("A").c_str(), &before), 0);
+
+    Copy copy(directory, 300);
+    EXPECT_EQ(copy.Save("A"), Told::Saved);
+    EXPECT_EQ(ReadAll(Slot("A")), copy.Bytes());
+    EXPECT_EQ(Attribute(Slot("A"), "system.posix_acl_access"), acl);
+    EXPECT_EQ(Attribute(Slot("A"), "user.note"), "mine");
+    struct stat after {};
+    ASSERT_EQ(::stat(Slot("A").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+// A folder whose default ACL would give a new file to another user: the new version of a slot
+// without an ACL gets none, and grants nobody what the slot did not.
+TEST_F(SlotSafety, ASaveGrantsNoAccessTheSlotDidNotHave) {
+    WriteAll(Slot("A"), oldGameA);
+    ::chmod(Slot("A").c_str(), 0640);
+    const std::string widening = AclOf({{kUserObj, 7, kNoId}, {kUser, 7, 65534}, {kGroupObj, 7, kNoId},
+                                        {kMask, 7, kNoId}, {kOther, 5, kNoId}});
+    if (::setxattr(directory.c_str(), "system.posix_acl_default", widening.data(), widening.size(), 0) != 0)
+        GTEST_SKIP() << "the scratch folder's file system keeps no ACL";
+
+    Copy copy(directory, 300);
+    EXPECT_EQ(copy.Save("A"), Told::Saved);
+    EXPECT_EQ(Attribute(Slot("A"), "system.posix_acl_access"), "") << "the new version has an ACL of the folder's";
+    EXPECT_EQ(fs::status(Slot("A")).permissions(), static_cast<fs::perms>(0640));
+}
+
+// ---- The folder's lock ----
+
+// Anyone who may read the folder may lock it, and once could stop every save: the turn is now
+// taken on a lock file only the player can open, and the stranger's lock stops nothing.
+TEST_F(SlotSafety, AStrangersLockOnTheFolderStopsNoSave) {
+    WriteAll(Slot("A"), oldGameA);
+    const int stranger = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(stranger, 0);
+    ASSERT_EQ(::flock(stranger, LOCK_EX | LOCK_NB), 0);
+
+    Copy copy(directory, 300);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(copy.Save("A"), Told::Saved);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "the save waited for the stranger";
+    EXPECT_EQ(ReadAll(Slot("A")), copy.Bytes());
+    ::close(stranger);
+
+    struct stat lock {};
+    ASSERT_EQ(::lstat((directory / kSavingLockName).c_str(), &lock), 0);
+    EXPECT_TRUE(S_ISREG(lock.st_mode));
+    EXPECT_EQ(lock.st_mode & 0777, 0600u) << "others could open the lock, and hold it";
+    EXPECT_EQ(lock.st_uid, ::geteuid());
+}
+
+// A link planted where the lock file goes is never followed: what it points at stays as it was,
+// and the save still goes through.
+TEST_F(SlotSafety, ALinkPlantedAsTheLockIsNotFollowed) {
+    WriteAll(outside / "notes.txt", "the player's own notes\n");
+    ::chmod((outside / "notes.txt").c_str(), 0644);
+    fs::create_symlink(outside / "notes.txt", directory / kSavingLockName);
+
+    Copy copy(directory, 300);
+    EXPECT_EQ(copy.Save("A"), Told::Saved);
+    EXPECT_EQ(ReadAll(Slot("A")), copy.Bytes());
+    EXPECT_EQ(ReadAll(outside / "notes.txt"), "the player's own notes\n");
+    EXPECT_EQ(fs::status(outside / "notes.txt").permissions(), static_cast<fs::perms>(0644));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(directory / kSavingLockName)));
+}
+
+// ---- The folder itself ----
+
+// The folder the game plays in deleted and made again under its name, as a sync tool does: the
+// next save goes into the new folder, whether the game was given the folder's name or started in
+// it (the window plays in its current folder). Run in a child, which may change its folder.
+TEST_F(SlotSafety, AFolderMadeAgainUnderItsNameIsTheOneSavedInto) {
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started ? "started in the folder" : "given the folder's name");
+        const int result = InChild(
+            [&] {
+                if (started && ::chdir(directory.c_str()) != 0) return 90;
+                Copy copy(started ? fs::path(".") : directory, 300);
+                if (copy.Save("A") != Told::Saved) return 1;
+                fs::remove_all(directory);
+                fs::create_directory(directory);
+                if (copy.Save("B") != Told::Saved) return 2;
+                if (ReadAll(Slot("B")) != copy.Bytes()) return 3;
+                return copy.Load("B") == Told::Loaded ? 0 : 4;
+            },
+            30s);
+        EXPECT_EQ(result, 0) << "1: the first save failed; 2: the save after the folder was made again; "
+                                "3: slot B's game; 4: its load";
+        fs::remove_all(directory);
+        fs::create_directory(directory);
+    }
+}
+
+// A folder that lets nothing be removed or renamed (chattr +a): every save fails, as it must,
+// and one file of the game's is left in it however many saves fail.
+TEST_F(SlotSafety, AnAppendOnlyFolderKeepsOneLeftoverAtMost) {
+    WriteAll(Slot("A"), oldGameA);
+    const int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    int flags = 0;
+    if (::ioctl(folder, FS_IOC_GETFLAGS, &flags) != 0) {
+        ::close(folder);
+        GTEST_SKIP() << "the scratch folder's file system has no file flags";
+    }
+    const int appendOnly = flags | FS_APPEND_FL;
+    if (::ioctl(folder, FS_IOC_SETFLAGS, &appendOnly) != 0) {
+        ::close(folder);
+        GTEST_SKIP() << "marking a folder append-only needs root";
+    }
+    std::vector<std::string> listed[3];
+    Copy copy(directory, 300);
+    for (auto& listing : listed) {
+        EXPECT_EQ(copy.Save("A"), Told::ProblemOnce);
+        listing = Listing(directory);
+    }
+    ::ioctl(folder, FS_IOC_SETFLAGS, &flags);
+    ::close(folder);
+    EXPECT_EQ(ReadAll(Slot("A")), oldGameA);
+    EXPECT_EQ(listed[0].size(), 2u) << "the first failed save's file is the one left";
+    EXPECT_EQ(listed[2], listed[0]) << "each failed save left another file";
 }
 
 // The player's file-size limit (ulimit -f) refuses the save's writes: a failed save like a full
@@ -345,19 +511,32 @@ TEST_F(SlotSafety, AFileSizeLimitFailsTheSaveWithoutEndingTheGame) {
     EXPECT_EQ(result, 0) << "a result below -2000 is the signal that ended the game";
 }
 
-// A save killed part way leaves its new version beside the slot; the next save into that slot
-// clears it away, and nothing of another slot or of the player's.
+// A save killed part way leaves its new version beside the slot, named with the game's own mark;
+// the next save into that slot clears it away, and nothing of another slot or of the player's:
+// files of names a person might pick (the shape earlier versions used among them), and a folder
+// or a link that carries the game's mark.
 TEST_F(SlotSafety, TheNextSaveRemovesWhatAKilledSaveLeft) {
+    const std::string leftoverA = std::string("vemka$A.dat") + kNewVersionMark + "Zq81xK";
+    const std::string leftoverB = std::string("vemka$B.dat") + kNewVersionMark + "Zq81xK";
+    const std::vector<std::string> players{"vemka$A.dat.notes", "vemka$A.dat.backup.tmp", "vemka$A.dat.old",
+                                           "vemka$A.dat.Zq81xK.tmp"};
     WriteAll(Slot("A"), oldGameA);
-    WriteAll(directory / "vemka$A.dat.Zq81xK.tmp", oldGameB.substr(0, 200));
-    WriteAll(directory / "vemka$B.dat.Zq81xK.tmp", oldGameB.substr(0, 100));
-    WriteAll(directory / "vemka$A.dat.notes", "kept");
+    WriteAll(directory / leftoverA, oldGameB.substr(0, 200));
+    WriteAll(directory / leftoverB, oldGameB.substr(0, 100));
+    for (const std::string& own : players) WriteAll(directory / own, "kept");
+    const std::string markedFolder = std::string("vemka$A.dat") + kNewVersionMark + "folder";
+    const std::string markedLink = std::string("vemka$A.dat") + kNewVersionMark + "a-link";
+    fs::create_directory(directory / markedFolder);
+    fs::create_symlink(outside / "notes.txt", directory / markedLink);
 
     Copy copy(directory, 300);
     EXPECT_EQ(copy.Save("A"), Told::Saved);
     EXPECT_EQ(ReadAll(Slot("A")), copy.Bytes());
-    EXPECT_EQ(Listing(directory),
-              (std::vector<std::string>{"vemka$A.dat", "vemka$A.dat.notes", "vemka$B.dat.Zq81xK.tmp"}));
+    std::vector<std::string> kept = players;
+    kept.insert(kept.end(), {"vemka$A.dat", leftoverB, markedFolder, markedLink});
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Listing(directory), kept);
+    for (const std::string& own : players) EXPECT_EQ(ReadAll(directory / own), "kept") << own;
 }
 
 // A save killed while it writes leaves the slot's old game whole.

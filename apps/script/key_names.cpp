@@ -90,10 +90,11 @@ std::optional<Entry> TypingEntry(char character, Modifier modifier) {
         // A capital is the letter key with Shift; a further Shift keeps it a capital.
         return TypingEntry(static_cast<char>(character - 'A' + 'a'), modifier == kNone ? kShift : modifier);
     }
-    const scan::TypingKey* key = scan::TypingKeyOf(character);
-    if (!key) {
+    const int at = scan::TypingKeyOf(character);
+    if (at < 0) {
         return std::nullopt;
     }
+    const scan::TypingKey* key = &scan::kTypingKeys[static_cast<size_t>(at)];
     switch (modifier) {
         case kNone: return Give(character, key->scan);
         case kShift: return Give(key->shifted, key->scan);

@@ -1,22 +1,20 @@
 // The script runner's engine: reads a script of input commands and runs the game with it on the
 // headless host, writing what a person would see. Used by quadrimosaic-script and by the tests.
 //
-// The game runs in RunProgram on this thread, as it would on a PC. The script's commands run from
-// inside the host's scheduled callbacks: each batch of commands runs up to the next `run` or `idle`,
-// which schedules the rest for its moment. A script error or the script's end unwinds the game
-// with an exception that only RunScript catches.
+// The game runs in RunProgram on this thread, as it would on a PC. The script's commands are read,
+// a line at a time, and run from inside the host's scheduled callbacks: each batch runs up to the
+// next `run` or `idle`, which schedules the rest for its moment. A script error or the script's
+// end unwinds the game with an exception that only RunScript catches.
 #include "apps/script/script_runner.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <istream>
 #include <ostream>
-#include <sstream>
-#include <vector>
 
-#include "apps/script/key_names.h"
+#include "apps/script/script_commands.h"
 #include "console/screen_picture.h"
 #include "host/picture_scaler.h"
 #include "record/game.h"
@@ -26,143 +24,8 @@
 namespace {
 
 constexpr int64_t kIdleLimitUs = 600'000'000;  // an idle that takes longer is a stuck script
-// No command needs a line anywhere near this long; a script that never ends a line (/dev/zero)
-// stops here instead of filling the memory.
-constexpr size_t kLongestLine = 64 * 1024;
-constexpr int kDriverMaxX = 639, kDriverMaxY = 199;
-constexpr int kSmallestWindow = 1, kLargestWindow = 8192;
 
-struct ScriptError {
-    int line;
-    std::string message;
-};
 struct ScriptEnded {};
-
-enum class Verb { Key, Mouse, Press, Release, Run, Idle, Shot, Screen, State };
-
-struct Command {
-    int line = 0;
-    Verb verb = Verb::Idle;
-    std::vector<KeyStroke> keys;
-    int x = 0, y = 0;
-    bool leftButton = true;
-    int64_t durationUs = 0;
-    std::string file;
-    int windowW = 0, windowH = 0;  // shot: the picture as a window of this size shows it
-};
-
-std::vector<std::string> Words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
-bool WholeNumber(const std::string& text, int low, int high, int& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || parsed < low || parsed > high) return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
-
-Command ParseCommand(int line, const std::string& text) {
-    const std::vector<std::string> words = Words(text);
-    const std::string& verb = words.front();
-    const size_t args = words.size() - 1;
-    Command cmd;
-    cmd.line = line;
-    auto fail = [line](const std::string& message) { return ScriptError{line, message}; };
-    auto noArguments = [&](const char* name) {
-        if (args != 0) throw fail(std::string(name) + ": takes no argument");
-    };
-    auto fileArgument = [&](const char* name) {
-        if (args != 1) throw fail(std::string(name) + ": expected one FILE (or - for standard output)");
-        cmd.file = words[1];
-    };
-
-    if (verb == "key") {
-        cmd.verb = Verb::Key;
-        if (args == 0) throw fail("key: expected one or more keys, e.g. key Enter or key a Up Esc");
-        for (size_t i = 1; i < words.size(); ++i) {
-            KeyStroke stroke;
-            if (!KeyByName(words[i], stroke))
-                throw fail("key: unknown key '" + words[i] +
-                           "' (expected a printable character or a name such as Esc, Enter, Space, Up, F1, "
-                           "Shift+Tab, Ctrl+Left, Alt+x)");
-            cmd.keys.push_back(stroke);
-        }
-    } else if (verb == "mouse") {
-        cmd.verb = Verb::Mouse;
-        if (args != 2 || !WholeNumber(words[1], 0, kDriverMaxX, cmd.x) ||
-            !WholeNumber(words[2], 0, kDriverMaxY, cmd.y))
-            throw fail("mouse: expected X Y, driver units, X 0..639 and Y 0..199");
-    } else if (verb == "press" || verb == "release") {
-        cmd.verb = verb == "press" ? Verb::Press : Verb::Release;
-        if (args != 1 || (words[1] != "left" && words[1] != "right"))
-            throw fail(verb + ": expected left or right");
-        cmd.leftButton = words[1] == "left";
-    } else if (verb == "run") {
-        cmd.verb = Verb::Run;
-        char* end = nullptr;
-        const double seconds = args == 1 ? std::strtod(words[1].c_str(), &end) : -1;
-        if (args != 1 || *end != '\0' || !(seconds >= 0) || seconds > 1e6)
-            throw fail("run: expected SECONDS of emulated time, 0 or more, decimals allowed (run 2.5)");
-        cmd.durationUs = std::llround(seconds * 1e6);
-    } else if (verb == "idle") {
-        cmd.verb = Verb::Idle;
-        noArguments("idle");
-    } else if (verb == "shot") {
-        cmd.verb = Verb::Shot;
-        const std::string size = args == 2 ? words[2] : "";
-        const size_t by = size.find('x');
-        if (args < 1 || args > 2 ||
-            (args == 2 && (by == std::string::npos ||
-                           !WholeNumber(size.substr(0, by), kSmallestWindow, kLargestWindow, cmd.windowW) ||
-                           !WholeNumber(size.substr(by + 1), kSmallestWindow, kLargestWindow, cmd.windowH))))
-            throw fail("shot: expected a FILE, and the size of a window to show it in if wanted (shot a.png 960x720)");
-        cmd.file = words[1];
-        if (cmd.file == "-") throw fail("shot: a PNG needs a FILE name, not -");
-    } else if (verb == "screen") {
-        cmd.verb = Verb::Screen;
-        fileArgument("screen");
-    } else if (verb == "state") {
-        cmd.verb = Verb::State;
-        fileArgument("state");
-    } else {
-        throw fail("unknown command '" + verb +
-                   "' (expected key, mouse, press, release, run, idle, shot, screen or state)");
-    }
-    return cmd;
-}
-
-// The next line of the script without its line feed; false at the end of the script.
-bool NextLine(std::istream& script, int line, std::string& text) {
-    text.clear();
-    std::streambuf& in = *script.rdbuf();
-    for (;;) {
-        const int ch = in.sbumpc();
-        if (ch == std::char_traits<char>::eof()) return !text.empty();
-        if (ch == '\n') return true;
-        if (text.size() == kLongestLine)
-            throw ScriptError{line, "line longer than " + std::to_string(kLongestLine) + " characters"};
-        text.push_back(static_cast<char>(ch));
-    }
-}
-
-std::vector<Command> ParseScript(std::istream& script) {
-    std::vector<Command> commands;
-    int line = 0;
-    for (std::string text; NextLine(script, line + 1, text);) {
-        ++line;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        const size_t first = text.find_first_not_of(" \t");
-        if (first == std::string::npos || text[first] == '#') continue;
-        commands.push_back(ParseCommand(line, text));
-    }
-    return commands;
-}
 
 void WriteState(std::ostream& out, const Game& game) {
     const GameState& s = game.state;
@@ -195,16 +58,21 @@ void WriteState(std::ostream& out, const Game& game) {
     }
 }
 
+// What standard output refused, for the message; errno is read before anything else can set it.
+std::string OutputError() {
+    return errno != 0 ? std::strerror(errno) : "write failed";
+}
+
 class Runner {
 public:
-    Runner(std::vector<Command> commands, HeadlessHost& host, Game& game, std::ostream& out)
-        : commands_(std::move(commands)), host_(host), game_(game), out_(out) {}
+    Runner(std::istream& script, HeadlessHost& host, Game& game, std::ostream& out)
+        : reader_(script), host_(host), game_(game), out_(out) {}
 
-    // Runs commands from the current one until one of them has to wait for its moment.
+    // Runs commands from the next line on until one of them has to wait for its moment.
     void Continue() {
         Console& c = game_.console;
-        while (next_ < commands_.size()) {
-            const Command& cmd = commands_[next_++];
+        for (ScriptCommand cmd; reader_.Next(cmd);) {
+            line_ = cmd.line;
             switch (cmd.verb) {
                 case Verb::Key:
                     for (const KeyStroke& stroke : cmd.keys) c.KeyPress(stroke);
@@ -245,26 +113,41 @@ public:
         WaitForIdle(0, true);
     }
 
+    // The line of the command that ran last: the game's end happened there.
+    int64_t Line() const { return line_; }
+
 private:
-    void WaitForIdle(int line, bool atEnd) {
-        const uint64_t token = ++idleToken_;
-        host_.OnIdle([this, token, atEnd](Console&) {
-            idleReached_ = token;
-            if (atEnd) throw ScriptEnded{};
+    // One idle waits at a time, and its watchdog ends when it returns: the watchdog is one
+    // scheduled action that, woken by an earlier idle's moment, sleeps on to the waiting one's.
+    void WaitForIdle(int64_t line, bool atEnd) {
+        waiting_ = Waiting{true, line, atEnd, game_.console.NowUs() + kIdleLimitUs};
+        host_.OnIdle([this](Console&) {
+            waiting_.active = false;
+            if (waiting_.atEnd) throw ScriptEnded{};
             Continue();
         });
-        host_.At(game_.console.NowUs() + kIdleLimitUs, [this, token, line, atEnd](Console&) {
-            if (idleReached_ == token) return;
-            if (atEnd) throw ScriptEnded{};
-            throw ScriptError{line, "idle: the game did not come to wait for a key within 600 emulated seconds"};
+        if (!watchdogDue_) ScheduleWatchdog();
+    }
+
+    void ScheduleWatchdog() {
+        watchdogDue_ = true;
+        host_.At(waiting_.deadlineUs, [this](Console& c) {
+            watchdogDue_ = false;
+            if (!waiting_.active) return;
+            if (c.NowUs() < waiting_.deadlineUs) return ScheduleWatchdog();
+            if (waiting_.atEnd) throw ScriptEnded{};
+            throw ScriptError{waiting_.line,
+                              "idle: the game did not come to wait for a key within 600 emulated seconds"};
         });
     }
 
     template <typename Writer>
-    void Write(const Command& cmd, Writer writer) {
+    void Write(const ScriptCommand& cmd, Writer writer) {
         if (cmd.file == "-") {
+            errno = 0;
             writer(out_);
             out_.flush();
+            if (!out_) throw ScriptError{cmd.line, "cannot write standard output: " + OutputError()};
             return;
         }
         std::ofstream file(cmd.file, std::ios::binary);
@@ -273,13 +156,20 @@ private:
         if (!file) throw ScriptError{cmd.line, "cannot write " + cmd.file};
     }
 
-    std::vector<Command> commands_;
-    size_t next_ = 0;
+    struct Waiting {
+        bool active = false;
+        int64_t line = 0;
+        bool atEnd = false;
+        int64_t deadlineUs = 0;
+    };
+
+    ScriptReader reader_;
+    int64_t line_ = 0;
     HeadlessHost& host_;
     Game& game_;
     std::ostream& out_;
-    uint64_t idleToken_ = 0;
-    uint64_t idleReached_ = 0;
+    Waiting waiting_;
+    bool watchdogDue_ = false;
 };
 
 }  // namespace
@@ -291,27 +181,22 @@ int RunScript(const std::string& scriptName, std::istream& script, const ScriptO
         return kScriptError;
     };
 
-    std::vector<Command> commands;
-    try {
-        commands = ParseScript(script);
-    } catch (const ScriptError& e) {
-        return report(e);
-    }
-
     HeadlessHost::Options hostOptions;
     hostOptions.startHundredths = options.startHundredths;
     hostOptions.directory = options.directory;
     HeadlessHost host(hostOptions);
     Console console(host, Console::Settings{options.adapter, options.mouseButtons});
     Game game(console);
-    Runner runner(std::move(commands), host, game, out);
+    Runner runner(script, host, game, out);
     host.At(0, [&runner](Console&) { runner.Continue(); });
 
     try {
         RunProgram(game);
     } catch (const ProgramEnded& ended) {
+        errno = 0;
         out << FinalScreenText(console.GetScreen());
         out.flush();
+        if (!out) return report(ScriptError{runner.Line(), "cannot write standard output: " + OutputError()});
         return ended.status;
     } catch (const ScriptEnded&) {
         return kScriptRanOut;

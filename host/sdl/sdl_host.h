@@ -25,12 +25,13 @@ public:
     // Closes the window at once (the program is ending).
     void Close();
 
-    // Host
+    // Host: the system's clock of the day, the slots in the folder the game plays in.
     int32_t TimeOfDayHundredths(int64_t nowUs) override;
     HostFiles& Files() override;
 
 private:
-    // RealTimeHost's platform
+    // RealTimeHost's platform: a steady clock; waits on the desktop's connection; SDL's events;
+    // the window's pixels, which an X server holds back until their moment; SDL's cursor.
     int64_t ClockUs() override;
     void WaitUntil(int64_t realUs, bool untilInput) override;
     void PumpInput() override;

@@ -19,18 +19,20 @@ public:
     WebHost(std::unique_ptr<HostFiles> files, std::optional<int32_t> startHundredths);
     ~WebHost() override;
 
-    // Host
+    // The browser's clock of the day, or the fixed one.
     int32_t TimeOfDayHundredths(int64_t nowUs) override;
+    // The slots in the browser's storage for the site.
     HostFiles& Files() override;
 
 private:
-    // RealTimeHost's platform
+    // RealTimeHost's platform. The page's steady clock:
     int64_t ClockUs() override;
-    void WaitUntil(int64_t realUs, bool untilInput) override;
-    void PumpInput() override;
+    // The canvas, painted at the display's next frame: the page cannot hold a picture back.
     void Present(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t realUs) override;
     void ShowSystemPointer(bool shown) override;
-
+    // The browser's turns, given until a moment or the next event, and the events queued meanwhile.
+    void WaitUntil(int64_t realUs, bool untilInput) override;
+    void PumpInput() override;
     // Hands every waiting event of the page to the core.
     void TakeEvents();
 
