@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "host/other_alphabet.h"
 #include "host/pc_keyboard.h"
 
 namespace {
@@ -91,6 +92,14 @@ KeyAction TranslateBrowserKey(const BrowserKey& key) {
     m.numLock = key.numLock;
     char32_t cp = 0;
     const bool single = SingleCharacter(key.key, cp);
+    // A letter of another alphabet gives the character of the key's position on a US keyboard.
+    if (single && IsLetterOfAnotherAlphabet(cp)) {
+        if (code >= usage::kA && code <= usage::kZ) {
+            cp = static_cast<char32_t>((key.shift ? 'A' : 'a') + (code - usage::kA));
+        } else if (code >= usage::k1 && code <= usage::k0 && !key.shift) {
+            cp = code == usage::k0 ? U'0' : static_cast<char32_t>('1' + (code - usage::k1));
+        }
+    }
     // The letter the layout puts on the key, for Ctrl+letter on a layout that moves letters.
     const char letter = single && cp < 0x80 && std::isalpha(static_cast<int>(cp))
                             ? static_cast<char>(std::tolower(static_cast<int>(cp)))

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "host/other_alphabet.h"
 #include "host/pc_keyboard.h"
 #include "host/real_time_host.h"
 #include "host/sdl/frame_log.h"
@@ -56,10 +57,24 @@ void WindowInput::Key(const SDL_KeyboardEvent& key) {
     switch (t.kind) {
         case pc_keyboard::Kind::Stroke: host_.PlayerKey(t.stroke); break;
         case pc_keyboard::Kind::KeyDown: host_.PlayerKey(KeyStroke{false, 0, 0}); break;
-        case pc_keyboard::Kind::Text:
-            textAllowed_ = true;
-            textScan_ = t.stroke.scan;
+        case pc_keyboard::Kind::Text: {
+            // A letter of another alphabet: the key's position gives the US keyboard's character,
+            // and the layout's own text for it is not the game's.
+            const bool ofAnother = sym > 0 && (sym & SDLK_SCANCODE_MASK) == 0 &&
+                                   IsLetterOfAnotherAlphabet(static_cast<char32_t>(sym));
+            using namespace pc_keyboard::usage;
+            if (ofAnother && code >= kA && code <= kZ) {
+                const char c = static_cast<char>((m.shift ? 'A' : 'a') + (code - kA));
+                host_.PlayerKey(KeyStroke{true, static_cast<uint8_t>(c), t.stroke.scan});
+            } else if (ofAnother && code >= k1 && code <= k0 && !m.shift) {
+                const char c = code == k0 ? '0' : static_cast<char>('1' + (code - k1));
+                host_.PlayerKey(KeyStroke{true, static_cast<uint8_t>(c), t.stroke.scan});
+            } else {
+                textAllowed_ = true;
+                textScan_ = t.stroke.scan;
+            }
             break;
+        }
     }
 }
 

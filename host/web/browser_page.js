@@ -1,21 +1,34 @@
-// The page's side of the browser host: the canvas the console is shown on, the keyboard and mouse
-// events waiting for the game, and the waits in which the game gives the browser its turn. The
-// game reads events only when it polls, so the listeners queue them and wake a waiting game.
+// The page's side of the browser host: the canvas the console is shown on, the keyboard, the mouse
+// and the page's own keys, waiting for the game, and the waits in which the game gives the browser
+// its turn. The game reads events only when it polls, so the listeners queue them and wake a
+// waiting game.
 mergeInto(LibraryManager.library, {
   $QmPage: {
     canvas: null,
     context: null,
-    image: null,
     events: [],
     wake: null,      // set while the game waits: ends the wait at the next event
-    dirty: null,     // the part of the canvas to paint at the next display frame
+    channel: null,   // the message channel that gives the browser its turn in a wait
+    turn: null,      // set while a wait waits for its turn: starts its timer
+    waitNumber: 0,
+    // The pictures the game presented and the canvas has not shown yet, oldest first: each its
+    // changed rectangle. One is painted per display frame, so that a picture that comes while the
+    // last is still waiting for its frame is shown late rather than never.
+    pictures: [],
     frameRequested: false,
-    rgbaPtr: 0,
     idleCount: 0,
 
     push: function (event) {
       QmPage.events.push(event);
       if (QmPage.wake) QmPage.wake(1);
+    },
+
+    // A key as the keyboard gives it: its position, its character or name, and the modifiers.
+    key: function (code, key, shift, ctrl, alt, numLock, repeat) {
+      QmPage.push({
+        kind: 1, code: code, key: key,
+        numbers: [shift ? 1 : 0, ctrl ? 1 : 0, alt ? 1 : 0, numLock ? 1 : 0, repeat ? 1 : 0]
+      });
     },
 
     // Where the pointer is, in CSS pixels of the canvas, and how big the canvas is there.
@@ -28,19 +41,28 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // Shows the oldest picture waiting; asks for another frame while more wait.
     paint: function () {
       QmPage.frameRequested = false;
-      var d = QmPage.dirty;
-      QmPage.dirty = null;
-      if (!d) return;
-      var width = QmPage.image.width;
-      var source = HEAPU8.subarray(QmPage.rgbaPtr, QmPage.rgbaPtr + width * QmPage.image.height * 4);
-      var target = QmPage.image.data;
-      for (var y = d.y0; y < d.y1; y++) {
-        var from = (y * width + d.x0) * 4;
-        target.set(source.subarray(from, from + (d.x1 - d.x0) * 4), from);
+      var picture = QmPage.pictures.shift();
+      if (!picture) return;
+      QmPage.show(picture);
+      if (QmPage.pictures.length) QmPage.askFrame();
+    },
+
+    show: function (picture) {
+      var canvas = QmPage.canvas;
+      if (canvas.width !== picture.width || canvas.height !== picture.height) {
+        canvas.width = picture.width;
+        canvas.height = picture.height;
       }
-      QmPage.context.putImageData(QmPage.image, 0, 0, d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+      QmPage.context.putImageData(picture.image, picture.x, picture.y);
+    },
+
+    askFrame: function () {
+      if (QmPage.frameRequested) return;
+      QmPage.frameRequested = true;
+      requestAnimationFrame(QmPage.paint);
     },
   },
 
@@ -49,33 +71,53 @@ mergeInto(LibraryManager.library, {
     var canvas = document.getElementById('screen');
     QmPage.canvas = canvas;
     QmPage.context = canvas.getContext('2d', { alpha: false });
+    document.documentElement.dataset.playing = '1';
     canvas.addEventListener('keydown', function (e) {
       // Browser shortcuts (Ctrl or Cmd with a key) stay the browser's; everything else is the
       // game's alone, so arrows, Space and the F-keys neither scroll nor trigger the browser.
       if (!e.ctrlKey && !e.metaKey) e.preventDefault();
-      QmPage.push({
-        kind: 1, code: e.code, key: e.key,
-        numbers: [e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0,
-                  e.getModifierState('NumLock') ? 1 : 0, e.repeat ? 1 : 0]
-      });
+      QmPage.key(e.code, e.key, e.shiftKey, e.ctrlKey, e.altKey, e.getModifierState('NumLock'), e.repeat);
     });
     canvas.addEventListener('keyup', function (e) {
       if (!e.ctrlKey && !e.metaKey) e.preventDefault();
     });
     canvas.addEventListener('pointermove', function (e) { QmPage.pointer(e, 2); });
     canvas.addEventListener('pointerdown', function (e) {
-      canvas.focus();
       // The release comes to the canvas even when the pointer has left it meanwhile.
       canvas.setPointerCapture(e.pointerId);
       QmPage.pointer(e, 3);
     });
     canvas.addEventListener('pointerup', function (e) { QmPage.pointer(e, 4); });
+    // A touch the browser took for itself (a gesture, an incoming call), or a capture lost
+    // without a release: the button is let go, or the blocks would go on sliding.
+    var letGo = function () { QmPage.push({ kind: 5, numbers: [] }); };
+    canvas.addEventListener('pointercancel', letGo);
+    canvas.addEventListener('lostpointercapture', letGo);
     canvas.addEventListener('pointerleave', function () { QmPage.push({ kind: 6, numbers: [] }); });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-    // A click on the bars beside the picture gives the game the keyboard back too.
-    document.addEventListener('pointerdown', function () { canvas.focus(); });
-    // Keys and buttons let go of while another window had the focus never come.
-    canvas.addEventListener('blur', function () { QmPage.push({ kind: 5, numbers: [] }); });
+    // A press anywhere but on another control (the bars beside the picture, the page's keys)
+    // leaves the keyboard with the game: the browser would otherwise move the focus to the page.
+    var keepFocus = function (e) {
+      if (e.target.closest && e.target.closest('a, input, select, textarea, #again')) return;
+      if (e.type === 'mousedown') e.preventDefault();
+      canvas.focus({ preventScroll: true });
+    };
+    document.addEventListener('pointerdown', keepFocus);
+    document.addEventListener('mousedown', keepFocus);
+    // The page's keys: one press of the PC's key for each tap (or click, or Enter on the button).
+    document.querySelectorAll('#keys button').forEach(function (button) {
+      button.addEventListener('click', function () {
+        QmPage.key(button.dataset.code, button.dataset.key, false, false, button.dataset.alt === '1', false, false);
+        canvas.focus({ preventScroll: true });
+      });
+    });
+    // The releases of keys and buttons let go of while another window had the focus never come.
+    canvas.addEventListener('blur', letGo);
+    // A hidden page shows no frames: what it was given is painted at once, out of sight.
+    document.addEventListener('visibilitychange', function () {
+      if (!document.hidden) return;
+      while (QmPage.pictures.length) QmPage.show(QmPage.pictures.shift());
+    });
     canvas.focus();
   },
 
@@ -109,14 +151,14 @@ mergeInto(LibraryManager.library, {
         wakeUp(1);
         return;
       }
+      var number = ++QmPage.waitNumber;
       var timer = null;
-      var channel = null;
       var done = function (result) {
         if (!QmPage.wake) return;
         QmPage.wake = null;
-        delete QmPage.canvas.dataset.idle;
+        QmPage.turn = null;
+        if (timeoutMs < 0) delete QmPage.canvas.dataset.idle;
         if (timer !== null) clearTimeout(timer);
-        if (channel) channel.port1.close();
         wakeUp(result);
       };
       QmPage.wake = done;
@@ -125,21 +167,26 @@ mergeInto(LibraryManager.library, {
         return;
       }
       // Started from a message rather than from the last timer, so a chain of waits is not held
-      // to the browser's 4 ms floor for nested timers.
-      channel = new MessageChannel();
-      channel.port1.onmessage = function () {
-        channel.port1.close();
-        channel = null;
+      // to the browser's 4 ms floor for nested timers. One channel serves every wait; a message
+      // for a wait an event has ended meanwhile finds another number and is dropped.
+      if (!QmPage.channel) {
+        QmPage.channel = new MessageChannel();
+        QmPage.channel.port1.onmessage = function (e) {
+          if (QmPage.turn && e.data === QmPage.waitNumber) QmPage.turn();
+        };
+      }
+      QmPage.turn = function () {
+        QmPage.turn = null;
         if (timeoutMs < 1) done(0);
         else timer = setTimeout(function () { done(0); }, timeoutMs);
       };
-      channel.port2.postMessage(0);
+      QmPage.channel.port2.postMessage(number);
     });
   },
 
   // The next waiting event: its kind (0 when none), its numbers, and for a key its code and key
-  // names. Kinds: 1 key, 2 pointer moved, 3 button pressed, 4 button released, 5 focus lost,
-  // 6 pointer left the canvas.
+  // names. Kinds: 1 key, 2 pointer moved, 3 button pressed, 4 button released, 5 every button
+  // let go (the focus lost, a touch cancelled), 6 pointer left the canvas.
   qm_page_next_event__deps: ['$QmPage'],
   qm_page_next_event: function (numbers, code, codeSize, key, keySize) {
     var e = QmPage.events.shift();
@@ -150,32 +197,23 @@ mergeInto(LibraryManager.library, {
     return e.kind;
   },
 
-  // The picture is width x height RGBA bytes at rgba; the rectangle x, y, w, h of it changed.
-  // It is painted at the display's next frame, together with any change that comes before then.
+  // The picture is width x height RGBA bytes at rgba; the rectangle x, y, w, h of it changed. The
+  // rectangle is copied at once (the game goes on drawing into rgba) and painted at the display's
+  // next free frame.
   qm_page_present__deps: ['$QmPage'],
   qm_page_present: function (rgba, width, height, x, y, w, h) {
-    var canvas = QmPage.canvas;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      QmPage.image = null;
+    if (w <= 0 || h <= 0) return;
+    var image = new ImageData(w, h);
+    var target = image.data;
+    var row = w * 4;
+    for (var line = 0; line < h; line++) {
+      var from = rgba + ((y + line) * width + x) * 4;
+      target.set(HEAPU8.subarray(from, from + row), line * row);
     }
-    if (!QmPage.image) {
-      QmPage.image = QmPage.context.createImageData(width, height);
-      x = 0; y = 0; w = width; h = height;
-      QmPage.dirty = null;
-    }
-    QmPage.rgbaPtr = rgba;
-    var d = QmPage.dirty;
-    if (!d) QmPage.dirty = { x0: x, y0: y, x1: x + w, y1: y + h };
-    else {
-      d.x0 = Math.min(d.x0, x); d.y0 = Math.min(d.y0, y);
-      d.x1 = Math.max(d.x1, x + w); d.y1 = Math.max(d.y1, y + h);
-    }
-    if (!QmPage.frameRequested) {
-      QmPage.frameRequested = true;
-      requestAnimationFrame(QmPage.paint);
-    }
+    var picture = { width: width, height: height, x: x, y: y, image: image };
+    QmPage.pictures.push(picture);
+    if (!document.hidden) QmPage.askFrame();
+    else while (QmPage.pictures.length) QmPage.show(QmPage.pictures.shift());
   },
 
   // The system's pointer over the canvas: hidden where the game's drawn pointer follows the hand.
@@ -197,6 +235,8 @@ mergeInto(LibraryManager.library, {
     var again = document.getElementById('again');
     if (!again) return;
     again.hidden = false;
+    // The picture makes room for the button below it, so the exit box stays whole.
+    document.documentElement.classList.add('ended');
     again.onclick = function () { location.reload(); };
     again.focus();
   },

@@ -1,6 +1,7 @@
-// The files the game opens live in memory while open; the page's side (slot_storage.js) holds
-// what is committed to IndexedDB. A written file takes its name's place when it is closed, in one
-// transaction, so the old version stays whole until the new one is committed.
+// The files the game opens live in memory while open; the page's side (slot_storage.js) reads and
+// writes IndexedDB. A file opened for reading is read whole from storage as it is at that moment;
+// a written file takes its name's place when it is closed, in one transaction, so the old version
+// stays whole until the new one is committed.
 #include "host/web/slot_storage.h"
 
 #include <cstdint>

@@ -78,6 +78,15 @@ export async function launch(profile = scratch('profile')) {
   return { browser, profile };
 }
 
+// Debian's Firefox ESR headless, driven over WebDriver BiDi, with a profile of its own; null when
+// it is not installed.
+export async function launchFirefox(profile = scratch('firefox')) {
+  const executablePath = process.env.FIREFOX || '/usr/bin/firefox-esr';
+  if (!fs.existsSync(executablePath)) return null;
+  const browser = await puppeteer.launch({ browser: 'firefox', executablePath, headless: true, userDataDir: profile });
+  return { browser, profile };
+}
+
 // A page whose console errors and uncaught exceptions are kept in errors, and whose console
 // lines in log.
 export async function openPage(browser) {

@@ -164,6 +164,11 @@ key Esc
   const printed = log.join('\n');
   assert.ok(printed.includes(finalText.trimEnd()), `the console has the exit box:\n${printed}`);
   assert.equal(await page.evaluate(() => document.activeElement?.id), 'again');
+  // The button stands below the picture, not over the exit box, and on the page.
+  const [canvas, again, height] = await page.evaluate(() => [document.getElementById('screen').getBoundingClientRect(),
+    document.getElementById('again').getBoundingClientRect(), innerHeight].map((r) => JSON.parse(JSON.stringify(r))));
+  assert.ok(again.top >= canvas.bottom && again.bottom <= height, `the button at ${again.top}..${again.bottom}, ` +
+            `the picture down to ${canvas.bottom}, the page ${height} high`);
 });
 
 test('the browser console shows no error', () => {

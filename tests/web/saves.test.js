@@ -1,6 +1,9 @@
 // Saved games in the browser's storage: a game saved to slot A is the runner's file byte for byte,
 // and a reload of the page, or closing and reopening the browser, loads it back to the same
-// board. A storage that is full, or that the browser refuses, gives the game's own "Problem
+// board. A load reads storage as it is then: a tab opened before another tab saved loads the new
+// game, and a game deleted with the site's data is gone; a save after the site's data was cleared
+// is stored; two tabs saving one slot at once leave one of the two games whole, each told
+// "saved!". A storage that is full, or that the browser refuses, gives the game's own "Problem
 // opening file." with the slot's old game kept, and the page plays on.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -69,9 +72,29 @@ key O
 idle
 shot other.png
 `, time);
+// Slot A loaded on the options screen when there is none: the message, during its wait.
+const missingDir = path.join(work, 'missing');
+fs.mkdirSync(missingDir);
+rig.runScript(missingDir, `idle
+key A
+run 1
+shot missing.png
+`, time);
+// The same play an hour later: another game, saved to slot A.
+const laterTime = '11:00:00';
+const laterDir = path.join(work, 'later');
+fs.mkdirSync(laterDir);
+rig.runScript(laterDir, `${play}shot later-playing.png
+key A
+idle
+shot later-saved.png
+`, laterTime);
+const laterFile = fs.readFileSync(path.join(laterDir, 'vemka$A.dat'));
+assert.notDeepEqual(laterFile, savedFile, 'the two games differ');
 const pictures = {};
 for (const [name, dir] of [['playing', savedDir], ['saved', savedDir], ['loaded', loadedDir], ['failed', failedDir],
-  ['after-failed', failedDir], ['other', otherDir]]) {
+  ['after-failed', failedDir], ['other', otherDir], ['missing', missingDir], ['later-playing', laterDir],
+  ['later-saved', laterDir]]) {
   pictures[name] = rig.readPng(path.join(dir, `${name}.png`));
 }
 
@@ -122,6 +145,13 @@ async function playAndSave(page) {
   await rig.pressAndSettle(page, 'Enter', 'o', 'ArrowLeft', 'ArrowRight');
   await rig.waitForPicture(page, pictures.playing, 'the game before saving');
   await rig.pressAndSettle(page, 'a');
+}
+
+async function openGame(browser, at = time) {
+  const opened = await rig.openPage(browser);
+  await opened.page.goto(`${server.url}?time=${at}`);
+  await rig.waitIdle(opened.page);
+  return opened;
 }
 
 // A new game and a save to slot A that fails: the message for its whole wait, then play again.
@@ -198,5 +228,79 @@ test('a browser that refuses its storage gives "Problem opening file." and plays
   // The page still answers: the quit prompt comes up and play resumes.
   await rig.pressAndSettle(page, 'Escape', 'x');
   await rig.waitForPicture(page, pictures['after-failed'], 'play resumed after the quit prompt');
+  assert.deepEqual(errors, []);
+});
+
+test('a tab opened before another tab saved loads the game that tab saved', async (t) => {
+  const { browser } = await rig.launch();
+  t.after(() => browser.close().catch(() => {}));
+  await storeFile(browser, 'vemka$A.dat', otherFile);
+  const early = await openGame(browser);
+  const saving = await openGame(browser);
+  await playAndSave(saving.page);
+  await rig.waitForPicture(saving.page, pictures.saved, 'the other tab\'s game saved');
+  await rig.pressAndSettle(early.page, 'a', 'o');
+  await rig.waitForPicture(early.page, pictures.loaded, 'the game saved after this tab opened');
+  assert.deepEqual([...early.errors, ...saving.errors], []);
+});
+
+test('the site\'s data cleared while playing: the deleted game is gone, and the next save is stored', async (t) => {
+  const { browser } = await rig.launch();
+  t.after(() => browser.close().catch(() => {}));
+  await storeFile(browser, 'vemka$A.dat', otherFile);
+  const { page, errors } = await openGame(browser);
+  const clear = async () => {
+    const session = await page.createCDPSession();
+    const origin = server.url.replace(/\/$/, '');
+    await session.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+    await session.detach();
+  };
+  await clear();
+  await page.keyboard.press('a');
+  await rig.waitForPicture(page, pictures.missing, 'slot A, deleted, is not found', 4000);
+  await page.goto(`${server.url}?time=${time}`);
+  await rig.waitIdle(page);
+  await rig.pressAndSettle(page, 'Enter', 'o', 'ArrowLeft', 'ArrowRight');
+  await clear();
+  await rig.pressAndSettle(page, 'a');
+  await rig.waitForPicture(page, pictures.saved, '"Game {A} saved!" after the data was cleared');
+  const files = await storedFiles(page);
+  assert.deepEqual(Buffer.from(files['vemka$A.dat']), savedFile, 'the game is stored');
+  assert.deepEqual(errors, []);
+});
+
+test('two tabs saving slot A at once leave one whole game, and each says "saved!"', async (t) => {
+  const { browser } = await rig.launch();
+  t.after(() => browser.close().catch(() => {}));
+  const first = await openGame(browser);
+  const second = await openGame(browser, laterTime);
+  await rig.pressAndSettle(first.page, 'Enter', 'o', 'ArrowLeft', 'ArrowRight');
+  await rig.pressAndSettle(second.page, 'Enter', 'o', 'ArrowLeft', 'ArrowRight');
+  await rig.waitForPicture(first.page, pictures.playing, 'the first tab\'s game');
+  await rig.waitForPicture(second.page, pictures['later-playing'], 'the second tab\'s game');
+  await Promise.all([first.page.keyboard.press('a'), second.page.keyboard.press('a')]);
+  await rig.waitForPicture(first.page, pictures.saved, 'the first tab saved');
+  await rig.waitForPicture(second.page, pictures['later-saved'], 'the second tab saved');
+  const stored = Buffer.from((await storedFiles(first.page))['vemka$A.dat']);
+  assert.ok(stored.equals(savedFile) || stored.equals(laterFile), 'slot A holds one of the two games, whole');
+  assert.deepEqual([...first.errors, ...second.errors], []);
+});
+
+test('with a Russian layout the key at A\'s position saves to slot A', async (t) => {
+  const { browser } = await rig.launch();
+  t.after(() => browser.close().catch(() => {}));
+  const { page, errors } = await openGame(browser);
+  await rig.pressAndSettle(page, 'Enter', 'o', 'ArrowLeft', 'ArrowRight');
+  await rig.waitForPicture(page, pictures.playing, 'the game before saving');
+  // The key event a Russian layout gives for the key a US keyboard has A on: ef.
+  const session = await page.createCDPSession();
+  const before = await rig.idleCount(page);
+  const ef = { code: 'KeyA', key: '\u0444', text: '\u0444', unmodifiedText: '\u0444', windowsVirtualKeyCode: 65 };
+  await session.send('Input.dispatchKeyEvent', { type: 'keyDown', ...ef });
+  await session.send('Input.dispatchKeyEvent', { type: 'keyUp', ...ef });
+  await rig.waitIdle(page, before);
+  await rig.waitForPicture(page, pictures.saved, 'the game after "Game {A} saved!"');
+  assert.deepEqual(Buffer.from((await storedFiles(page))['vemka$A.dat']), savedFile);
+  await session.detach();
   assert.deepEqual(errors, []);
 });
