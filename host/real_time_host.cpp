@@ -110,8 +110,7 @@ void RealTimeHost::ShowLastScreen(HostConsole& console) {
     Attach(console);
     programEnded_ = true;
     picture_.Take(console, false);
-    Present(picture_.Frame(console), picture_.Parts(), ClockUs());
-    picture_.Shown();
+    Show(ClockUs());
     ShowOnePointer();
     // What the player did before the last screen showed counts for nothing.
     pacer_.CatchUp();

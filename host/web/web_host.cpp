@@ -4,6 +4,7 @@
 #include "host/web/web_host.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "console/console.h"
@@ -127,12 +128,13 @@ void WebHost::WaitUntil(int64_t realUs, bool untilInput) {
 void WebHost::Present(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t) {
     if (frame.width == 0) return;
     const size_t size = static_cast<size_t>(frame.width) * frame.height * 4;
-    std::vector<ScreenArea> areas = parts;
+    const ScreenArea whole{0, 0, frame.width - 1, frame.height - 1};
+    std::span<const ScreenArea> areas = parts;
     if (frame.width != canvasWidth_ || rgba_.size() != size) {
         // A new size: the page makes its canvas afresh and paints all of it.
         rgba_.assign(size, 0xFF);
         canvasWidth_ = frame.width;
-        areas.assign(1, ScreenArea{0, 0, frame.width - 1, frame.height - 1});
+        areas = std::span(&whole, 1);
     }
     ScreenArea changed;
     for (const ScreenArea& part : areas) {

@@ -135,14 +135,7 @@ leave_desktop
 kill_display() {
     kill -9 "$1"
     wait "$1" 2>/dev/null
-    for _ in $(seq 40); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "$moment: the game still runs 2 s after its display was lost"
-    wait "$GAME_PID"
-    STATUS=$?
-    GAME_PID=
+    wait_game_end 20 "$moment: the game still runs 2 s after its display was lost"
 }
 
 # The game ended by the lost display, not by the player: status 1, one line.
@@ -202,10 +195,7 @@ keys Return
 wait_idle "$mark"
 mark=$(log_lines)
 xdotool key Left Up Right Down
-for _ in $(seq 400); do
-    tail -n +"$((mark + 1))" "$GAME_DIR/stderr.txt" | grep -q '^frame ' && break
-    sleep 0.005
-done
+wait_frame "$mark"
 kill_display "$XVFB_PID"
 ended_by_loss
 stop_desktop
@@ -222,10 +212,7 @@ keys Return
 wait_idle "$mark"
 mark=$(log_lines)
 xdotool key a
-for _ in $(seq 400); do
-    tail -n +"$((mark + 1))" "$GAME_DIR/stderr.txt" | grep -q '^frame ' && break
-    sleep 0.005
-done
+wait_frame "$mark"
 kill_display "$XVFB_PID"
 ended_by_loss
 saved="$WORK/lost-save/vemka\$A.dat"

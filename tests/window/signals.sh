@@ -29,10 +29,7 @@ for signal in TERM INT HUP; do
     # as the player sees them, take a fifth of a second after it.
     mark=$(log_lines)
     xdotool key a
-    for _ in $(seq 400); do
-        tail -n +"$((mark + 1))" "$GAME_DIR/stderr.txt" | grep -q '^frame ' && break
-        sleep 0.005
-    done
+    wait_frame "$mark"
     kill -"$signal" "$GAME_PID"
     wait_game_end
     [ "$STATUS" = 0 ] || fail "SIG$signal during a save gave status $STATUS"

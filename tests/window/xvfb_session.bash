@@ -185,16 +185,25 @@ game_errors() {
     grep -v -E '^(window|key|frame|idle|end) ' "$GAME_DIR/stderr.txt"
 }
 
-# Waits at most 20 s for the game to end; sets STATUS.
+# Waits at most $1 tenths of a second (20 s unless given) for the game to end, else fails with
+# $2; sets STATUS.
 wait_game_end() {
-    for _ in $(seq 200); do
+    for _ in $(seq "${1:-200}"); do
         kill -0 "$GAME_PID" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
+    kill -0 "$GAME_PID" 2>/dev/null && fail "${2:-the game did not end}"
     wait "$GAME_PID"
     STATUS=$?
     GAME_PID=
+}
+
+# Waits at most 2 s until the game has shown a picture after its log's first $1 lines.
+wait_frame() {
+    for _ in $(seq 400); do
+        tail -n +"$(($1 + 1))" "$GAME_DIR/stderr.txt" | grep -q '^frame ' && return 0
+        sleep 0.005
+    done
 }
 
 keys() {
