@@ -1,5 +1,5 @@
 // quadrimosaic: the game in a window on the desktop. Its command line asks only for the usage or
-// the version. Started from the desktop entry (which sets QUADRIMOSAIC_DESKTOP=1) it plays in the
+// the version, or says it was started from the desktop entry (--desktop): then it plays in the
 // player's data directory, so saved games land where Linux keeps such things; from a terminal it
 // plays in the current one. When it ends it keeps the exit box in the window until a key or a
 // click, and leaves it in the terminal too, above the prompt, as a PC program leaves its last
@@ -24,11 +24,10 @@
 namespace {
 
 constexpr const char* kProgram = "quadrimosaic";
-constexpr const char* kDesktopVariable = "QUADRIMOSAIC_DESKTOP";
 constexpr int kNoDisplayStatus = 1;
 constexpr int kBadArgumentStatus = 2;
 
-constexpr const char* kUsage = R"(Usage: quadrimosaic [--help | --version]
+constexpr const char* kUsage = R"(Usage: quadrimosaic [--help | --version | --desktop]
 Quadrimosaic, the sliding-block puzzle, in a window.
 
 Options screen: 1 2 3 4 change the display mode, the blocks, the board size and the mix-up;
@@ -38,8 +37,8 @@ Play: the arrow keys slide the block beside the blank into it, as does the left 
   single-colour blocks their next colour; Esc asks whether to quit (Esc) or play anew (N).
 Alt+Enter: fullscreen and back. Any key skips the opening's waits.
 
-Saved games: 'vemka$A.dat', 'vemka$B.dat' and 'vemka$C.dat' in the current directory; started
-from the desktop entry, in ${XDG_DATA_HOME:-~/.local/share}/quadrimosaic.
+Saved games: 'vemka$A.dat', 'vemka$B.dat' and 'vemka$C.dat' in the current directory; with
+--desktop (the desktop entry's), in ${XDG_DATA_HOME:-~/.local/share}/quadrimosaic.
 )";
 
 // A folder's path without the slashes that may end it ("/home/me/" names /home/me).
@@ -109,18 +108,23 @@ void LeaveOnHangUp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --help or --version alone; anything else is refused, the first word that does not fit named.
+    // --help, --version or --desktop alone; anything else is refused, the first word that does not
+    // fit named.
+    bool fromDesktop = false;
     if (argc > 1) {
         const std::string first = argv[1];
-        const bool known = first == "--help" || first == "-h" || first == "--version";
-        if (known && argc == 2) {
+        const bool known = first == "--help" || first == "-h" || first == "--version" || first == "--desktop";
+        if (known && argc == 2 && first == "--desktop") {
+            fromDesktop = true;
+        } else if (known && argc == 2) {
             if (first == "--version") std::printf("%s %s\n", kProgram, QM_VERSION);
             else std::fputs(kUsage, stdout);
             return 0;
+        } else {
+            std::fprintf(stderr, "%s: unknown argument '%s' (%s --help shows the usage)\n", kProgram,
+                         known ? argv[2] : argv[1], kProgram);
+            return kBadArgumentStatus;
         }
-        std::fprintf(stderr, "%s: unknown argument '%s' (%s --help shows the usage)\n", kProgram,
-                     known ? argv[2] : argv[1], kProgram);
-        return kBadArgumentStatus;
     }
 
     LeaveOnHangUp();
@@ -128,8 +132,7 @@ int main(int argc, char** argv) {
     // that has gone (quadrimosaic | head) must not end the game before the player has seen it.
     std::signal(SIGPIPE, SIG_IGN);
 
-    const char* desktop = std::getenv(kDesktopVariable);
-    if (desktop && std::string(desktop) == "1") {
+    if (fromDesktop) {
         std::string error;
         // Without it the game still plays, with its saved games in the directory it was given.
         if (!EnterDataDirectory(error)) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());

@@ -47,6 +47,8 @@ play
 -v
 --help now
 --version --help
+--desktop --help
+--help --desktop
 CASES
 
 # No usable display: nothing on standard output, one line on standard error saying what was tried

@@ -8,11 +8,12 @@ set -u
 begin_window_test "$@"
 
 # play_from_desktop DIR VARIABLES...: a game from the desktop entry, ended by Esc and a key.
+GAME_ARGS=(--desktop)
 play_from_desktop() {
     local dir=$1
     shift
     mkdir -p "$dir"
-    start_game "$dir" QUADRIMOSAIC_DESKTOP=1 "$@"
+    start_game "$dir" "$@"
     wait_idle
     CWD=$(readlink "/proc/$GAME_PID/cwd")
     keys Escape

@@ -11,7 +11,9 @@ printf 'idle\nkey Esc\n' >"$WORK/esc.script"
 
 # From the desktop entry: the data directory is made, and the game runs in it.
 mkdir -p "$WORK/desktop"
-start_game "$WORK/desktop" QUADRIMOSAIC_DESKTOP=1 XDG_DATA_HOME="$WORK/desktop/data"
+GAME_ARGS=(--desktop)
+start_game "$WORK/desktop" XDG_DATA_HOME="$WORK/desktop/data"
+GAME_ARGS=()
 wait_idle
 [ "$(readlink "/proc/$GAME_PID/cwd")" = "$WORK/desktop/data/quadrimosaic" ] ||
     fail "from the desktop entry the game runs in $(readlink "/proc/$GAME_PID/cwd")"

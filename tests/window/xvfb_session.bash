@@ -129,14 +129,15 @@ fail() {
 
 GAME_ENV=()
 GAME_WRAP=()
+GAME_ARGS=()  # its command line
 
-# Starts the game in directory $1 (GAME_DIR) with standard output and error there, its log on;
-# sets GAME_PID and WID.
+# Starts the game in directory $1 (GAME_DIR) with standard output and error there, its log on,
+# and the variables that follow in its environment; sets GAME_PID and WID.
 start_game() {
     GAME_DIR=$1
     shift
     (cd "$GAME_DIR" && exec env QUADRIMOSAIC_FRAME_LOG=1 "${GAME_ENV[@]}" "$@" "${GAME_WRAP[@]}" "$GAME" \
-        >stdout.txt 2>stderr.txt) &
+        "${GAME_ARGS[@]}" >stdout.txt 2>stderr.txt) &
     GAME_PID=$!
     WID=$(timeout 10 xdotool search --sync --name '^Quadrimosaic$' | head -1)
     [ -n "$WID" ] || fail "the window did not appear"
