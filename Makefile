@@ -13,8 +13,8 @@ PREFIX ?= /usr/local
 # Where under PREFIX the programs go: games, as Debian keeps its games, or bin for a home install.
 GAMESDIR ?= games
 
-.PHONY: game play test build bootstrap web play-web test-sanitize fuzz soak screenshots bench-headless release \
-	install uninstall package clean format
+.PHONY: game play test build bootstrap bootstrap-bench web play-web test-sanitize fuzz soak screenshots \
+	bench-headless bench-web release install uninstall package clean format
 
 # Runs a build step with its chatter in LOG; shows the chatter only when the step fails.
 #   $(call quietly,LOG,COMMANDS)
@@ -29,6 +29,10 @@ game:
 
 bootstrap:
 	@scripts/bootstrap test
+
+# What only the benches use (the peers, the window manager, valgrind, Lighthouse) besides the tests'.
+bootstrap-bench:
+	@scripts/bootstrap bench
 
 play: game
 	@$(BUILD)/quadrimosaic
@@ -82,10 +86,15 @@ soak: bootstrap
 
 # The script runner's speed over a 9 x 9 game at the highest mix-up level, its shuffle and 100 slides:
 # CPU time of the whole process, the median of 21 runs (and the instructions, with valgrind installed).
-bench-headless: bootstrap
+bench-headless: bootstrap-bench
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target quadrimosaic-script
 	@bench/headless_bench.sh $(BUILD)/quadrimosaic-script
+
+# The page in headless Chromium (its paints, its CPU, slides at slowed-down CPUs, its size, Lighthouse's
+# scores), then the window's bench beside it in the same run.
+bench-web: bootstrap-bench build web
+	@node bench/web_bench.js
 
 # The README's pictures, taken by the script runner from docs/screenshots/*.script; a fixed time
 # of day gives the same shuffle every run. The game is still playing when a script ends (status 3).

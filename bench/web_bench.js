@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { lighthouseScores } from '../tests/web/lighthouse_scores.js';
+import { lighthouseScores } from './web/lighthouse_scores.js';
 import * as rig from '../tests/web/page_rig.js';
 
 const here = path.dirname(new URL(import.meta.url).pathname);

@@ -93,13 +93,7 @@ KeyAction TranslateBrowserKey(const BrowserKey& key) {
     char32_t cp = 0;
     const bool single = SingleCharacter(key.key, cp);
     // A letter of another alphabet gives the character of the key's position on a US keyboard.
-    if (single && IsLetterOfAnotherAlphabet(cp)) {
-        if (code >= usage::kA && code <= usage::kZ) {
-            cp = static_cast<char32_t>((key.shift ? 'A' : 'a') + (code - usage::kA));
-        } else if (code >= usage::k1 && code <= usage::k0 && !key.shift) {
-            cp = code == usage::k0 ? U'0' : static_cast<char32_t>('1' + (code - usage::k1));
-        }
-    }
+    if (single) cp = CharacterForTheGame(cp, code, key.shift);
     // The letter the layout puts on the key, for Ctrl+letter on a layout that moves letters.
     const char letter = single && cp < 0x80 && std::isalpha(static_cast<int>(cp))
                             ? static_cast<char>(std::tolower(static_cast<int>(cp)))

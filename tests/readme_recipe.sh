@@ -24,8 +24,9 @@ grep -q '^cmake -S \. -B build ' <<<"$recipe" && grep -q '^cmake --build build' 
     fail "the README's recipe is not two cmake commands: $recipe"
 
 mkdir "$work/src"
-tar -C "$source" --exclude='./build*' --exclude=./.git --exclude=./tests/web/node_modules --exclude='./vemka$*' \
-    -cf - . | tar -C "$work/src" -xf - || fail "cannot copy the source"
+tar -C "$source" --exclude='./build*' --exclude=./.git --exclude=./tests/web/node_modules \
+    --exclude=./bench/web/node_modules --exclude='./vemka$*' -cf - . | tar -C "$work/src" -xf - ||
+    fail "cannot copy the source"
 # The recipe's build has no -j; the build tool is given the jobs by its own variable.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
 (cd "$work/src" && bash -e <<<"$recipe") >"$work/recipe.log" 2>&1 || fail "the recipe failed: $(tail -20 "$work/recipe.log")"

@@ -57,24 +57,16 @@ void WindowInput::Key(const SDL_KeyboardEvent& key) {
     switch (t.kind) {
         case pc_keyboard::Kind::Stroke: host_.PlayerKey(t.stroke); break;
         case pc_keyboard::Kind::KeyDown: host_.PlayerKey(KeyStroke{false, 0, 0}); break;
-        case pc_keyboard::Kind::Text: {
-            // A letter of another alphabet: the key's position gives the US keyboard's character,
-            // and the layout's own text for it is not the game's.
-            const bool ofAnother = sym > 0 && (sym & SDLK_SCANCODE_MASK) == 0 &&
-                                   IsLetterOfAnotherAlphabet(static_cast<char32_t>(sym));
-            using namespace pc_keyboard::usage;
-            if (ofAnother && code >= kA && code <= kZ) {
-                const char c = static_cast<char>((m.shift ? 'A' : 'a') + (code - kA));
-                host_.PlayerKey(KeyStroke{true, static_cast<uint8_t>(c), t.stroke.scan});
-            } else if (ofAnother && code >= k1 && code <= k0 && !m.shift) {
-                const char c = code == k0 ? '0' : static_cast<char>('1' + (code - k1));
-                host_.PlayerKey(KeyStroke{true, static_cast<uint8_t>(c), t.stroke.scan});
-            } else {
-                textAllowed_ = true;
-                textScan_ = t.stroke.scan;
-            }
+        case pc_keyboard::Kind::Text:
+            // The character comes with the text that follows. Whether it is a letter of another
+            // alphabet is the text's to say: the key's own symbol is the one of the layout in force
+            // when the keymap was read, and a player switches layouts (Latin and Cyrillic, say)
+            // while the game runs; the text is always the layout the player has now.
+            textAllowed_ = true;
+            textScan_ = t.stroke.scan;
+            textKey_ = code;
+            textShift_ = m.shift;
             break;
-        }
     }
 }
 
@@ -84,7 +76,8 @@ void WindowInput::Text(const char* text) {
     textAllowed_ = false;
     for (size_t i = 0; text[i] != '\0';) {
         uint8_t code = 0;
-        if (UnicodeToCp437(NextCodePoint(text, i), code) && code != 0) {
+        const char32_t c = CharacterForTheGame(NextCodePoint(text, i), textKey_, textShift_);
+        if (UnicodeToCp437(c, code) && code != 0) {
             host_.PlayerKey(KeyStroke{true, code, textScan_});
         }
     }

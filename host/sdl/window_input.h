@@ -31,4 +31,7 @@ private:
     // typing keys: their character comes with the text event that follows the key
     bool textAllowed_ = false;
     uint8_t textScan_ = 0;
+    // and their position (a USB usage) and Shift, for a layout typing another alphabet
+    int textKey_ = 0;
+    bool textShift_ = false;
 };

@@ -1,7 +1,9 @@
 #!/bin/bash
-# With a Russian keyboard layout, whose letter keys type Cyrillic, the key where a US keyboard has
-# A saves the game to slot A and the one where it has Z goes on working as Z: the window takes
-# the command letters from the keys' positions when the layout types another alphabet.
+# The command letters with keyboard layouts of other alphabets and of other Latin ones. A layout
+# that types Cyrillic or Greek gives each letter key the letter a US keyboard has there (the key at
+# A saves to slot A); one that types Latin letters goes by the printed letter (AZERTY's A, where a US
+# keyboard has Q, saves to A, and its Q at A's position saves nothing). A player with two layouts
+# switches between them while the game runs, and the letter goes by the layout in force at the key.
 #   other_alphabet.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
 set -u
 . "$(dirname "$0")/xvfb_session.bash"
@@ -11,34 +13,71 @@ if ! command -v setxkbmap >/dev/null 2>&1; then
     exit 0
 fi
 mkdir -p "$WORK/window"
-setxkbmap -layout ru || fail "setxkbmap failed"
-# Where a US keyboard has A, the Russian layout has ef: the check that the layout is in force. Some
-# X servers (Xvfb in some containers) take no keymap at all; there the test cannot be made.
-if ! xmodmap -pke | grep -q '^keycode  38 = Cyrillic_ef'; then
-    echo "SKIP: this X server keeps its keymap ($(xmodmap -pke | grep '^keycode  38')): no Russian layout to test with"
-    exit 0
-fi
 
+# Puts layouts $1 in force (a comma between two: the first active, the second a switch away) and
+# checks that the server took them: keycode $2's symbols match $3 from their start. The server (started with
+# -noreset) keeps the keymap after setxkbmap, its last client, has gone.
+layout() {
+    setxkbmap -layout "$1" || fail "setxkbmap -layout $1 failed"
+    xmodmap -pke | grep -q "^keycode *$2 = $3" ||
+        fail "the server did not take the layout $1: $(xmodmap -pke | grep "^keycode *$2 =")"
+}
+
+# The slots that hold a saved game, as "A C".
+saved_slots() {
+    local s list=""
+    for s in A B C; do
+        [ -f "$WORK/window/vemka\$$s.dat" ] && list="$list $s"
+    done
+    echo "${list# }"
+}
+
+# Presses keys $2... with no saved game left from before, and checks that, once the game has come
+# to rest, exactly the slots $1 hold a saved game. $CASE names the case in a failure.
+expect_saves() {
+    local want=$1 mark
+    shift
+    rm -f "$WORK/window/"vemka*.dat
+    mark=$(log_lines)
+    keys "$@"
+    wait_idle "$mark"
+    [ "$(saved_slots)" = "$want" ] || fail "$CASE: keys $* saved to slots '$(saved_slots)', not '$want'"
+    for s in $want; do
+        [ "$(wc -l <"$WORK/window/vemka\$$s.dat")" = 88 ] || fail "$CASE: the game in slot $s is not whole"
+    done
+}
+
+# Set before the game starts: the layout the player's desktop has when the window opens.
+layout ru 38 'Cyrillic_ef'
 start_game "$WORK/window"
 wait_idle
 mark=$(log_lines)
 keys Return
 wait_idle "$mark"
-mark=$(log_lines)
-# Up then Down: whichever row the blank is on, at least one of them moves a block; then the key at
-# A's position, ef.
-keys Up Down Cyrillic_ef
-wait_idle "$mark"
-saved="$WORK/window/vemka\$A.dat"
-for _ in $(seq 50); do
-    [ -f "$saved" ] && break
-    sleep 0.1
-done
-[ -f "$saved" ] || fail "the key at A's position saved no game to slot A"
-[ "$(wc -l <"$saved")" = 88 ] || fail "the saved game has $(wc -l <"$saved") lines, not 88"
+# Up then Down: whichever row the blank is on, at least one of them moves a block.
+keys Up Down
+
+# Each case: the layouts, a key of theirs and its symbols (that they are in force), the keys
+# pressed, the slots saved. xdotool presses a key of the second layout with that layout active, as
+# the player's switch would have it; a fault there shows as the wrong slot or none.
+while read -r CASE layouts keycode symbols want pressed; do
+    [ "$CASE" = ru ] || layout "$layouts" "$keycode" "$symbols"
+    expect_saves "${want//+/ }" ${pressed//+/ }
+done <<'EOF'
+ru            ru     38 Cyrillic_ef           A    Cyrillic_ef
+ru-shift      ru     38 Cyrillic_ef           C    Cyrillic_ES
+greek         gr     56 Greek_beta            B    Greek_beta
+azerty        fr     24 a                     C    q+c
+azerty-a      fr     24 a                     A    a
+us            us     38 a                     A+B  a+b
+fr-then-ru    fr,ru  38 q.*Cyrillic_ef         A    Cyrillic_ef
+ru-then-fr    ru,fr  24 Cyrillic_shorti.*a    A    a
+ru-then-fr-q  ru,fr  38 Cyrillic_ef.*q        B    q+b
+EOF
+
 keys Escape Escape
 wait_held
 keys space
 wait_game_end
 [ "$STATUS" = 0 ] || fail "status $STATUS"
-echo "PASS: the key at A's position saves to slot A with a Russian layout"
+echo "PASS: the command letters by position with Cyrillic and Greek layouts, by letter with Latin ones"

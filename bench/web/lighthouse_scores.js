@@ -1,6 +1,7 @@
 // Lighthouse's scores for a page, in the headless Chromium the bench has launched (Lighthouse from
-// npm, as tests/web/package-lock.json has it): its categories' titles and scores out of 100. Here
-// rather than in bench/ so that Node finds the package beside its lock.
+// npm, as bench/web/package-lock.json has it; scripts/bootstrap bench installs it): its categories'
+// titles and scores out of 100. Beside its lock so that Node finds the package; the browser tests
+// need none of it.
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 
