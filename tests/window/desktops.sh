@@ -2,7 +2,8 @@
 # The window on the desktops players have, each started in turn with the same checks: a Wayland
 # desktop (Weston with Xwayland, both WAYLAND_DISPLAY and DISPLAY set, at 1280 x 720 with a
 # frame round the window), X over TCP, the game in an IPC namespace of its own, a 30-bit screen, a
-# server whose clock is not the game's (no pictures held back until their frames);
+# server without the SYNC extension and one whose clock is not the game's (on both no pictures
+# are held back until their frames);
 # and a 4K screen at 192 dpi, where the window opens at twice its size. On Weston without DISPLAY
 # the window opens on Wayland itself: it must show the options screen and rest without CPU.
 # On each the options screen must show as the runner draws it at the window's size, whole on the
@@ -26,6 +27,9 @@ WATCH=$(dirname "$GAME")/bench/window_watch
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
 trap stop_all EXIT
 mkdir -p "$WORK/runner"
+# The library that hides SYNC from the game, built beside the tests.
+: "${QM_WITHOUT_SYNC:=$(dirname "$GAME")/tests/libwithout_sync.so}"
+export QM_WITHOUT_SYNC
 
 # The window's size, as W H.
 window_size() { xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
@@ -115,6 +119,11 @@ check_desktop() {
 for desktop in weston tcp ipc deep; do
     check_desktop "$desktop"
 done
+# The game must have asked for SYNC and been told there is none, or the desktop was another.
+export WITHOUT_SYNC_ASKED=$WORK/sync-asked.txt
+check_desktop nosync
+[ -s "$WITHOUT_SYNC_ASKED" ] || fail "nosync: the game never asked the server for SYNC"
+unset WITHOUT_SYNC_ASKED
 # A kernel without time namespaces cannot give the game a clock of its own.
 if unshare --time --monotonic 100000 true 2>/dev/null; then
     check_desktop clock

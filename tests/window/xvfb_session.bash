@@ -50,6 +50,8 @@ begin_window_test() {
 #   deep     a 30-bit screen
 #   clock    the game's monotonic clock not the server's (a time namespace of its own): the server
 #            cannot hold pictures back until their frames, and each goes out at its frame
+#   nosync   a server without the SYNC extension (the library in QM_WITHOUT_SYNC hides it from the
+#            game): nothing holds pictures back, and each goes out at its frame
 #   weston   a Wayland desktop: Weston (its X11 back end, inside Xvfb) with Xwayland, both
 #            WAYLAND_DISPLAY and DISPLAY set for the game
 start_desktop() {
@@ -69,6 +71,12 @@ start_desktop() {
         clock)
             start_xvfb
             GAME_WRAP=(unshare --time --monotonic 100000)
+            ;;
+        nosync)
+            [ -f "${QM_WITHOUT_SYNC:-}" ] || fail "no library to hide SYNC (QM_WITHOUT_SYNC='${QM_WITHOUT_SYNC:-}')"
+            start_xvfb
+            # A sanitizer build's runtime would otherwise insist on being loaded first.
+            GAME_ENV=("LD_PRELOAD=$QM_WITHOUT_SYNC" "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
             ;;
         weston) start_xvfb && start_weston ;;
         *) fail "no desktop '$1'" ;;
