@@ -5,7 +5,8 @@
 # server without the SYNC extension and one whose clock is not the game's (on both no pictures
 # are held back until their frames);
 # and a 4K screen at 192 dpi, where the window opens at twice its size. On Weston without DISPLAY
-# the window opens on Wayland itself: it must show the options screen and rest without CPU.
+# the window opens on Wayland itself: it must show the options screen whole below Weston's panel
+# and rest without CPU.
 # On each the options screen must show as the runner draws it at the window's size, whole on the
 # desktop; a slide must show all 13 of its pictures one frame apart; and the game must use no CPU
 # while it waits. Then the display lost: the X server killed at the options screen, during a
@@ -44,6 +45,14 @@ outer_rect() {
     done
     xwininfo -id "$w" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# The first and the count of the rows ($2 = '1xH!', $3 = 2) or columns ($2 = 'Wx1!', $3 = 1) of PNG $1
+# that are more than a fifth pure black.
+black_run() {
+    convert "$1" -fill red -opaque black -fill black +opaque red -fill white -opaque red -colorspace gray \
+        -scale "$2" -depth 8 txt:- | sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9.]*\).*/\1 \2 \3/p' |
+        awk -v c="$3" '$3 > 48 { p = $c; if (first == "") first = p; last = p } END { print first, last - first + 1 }'
 }
 
 # Ends the game still running, and its desktop.
@@ -172,6 +181,15 @@ for _ in $(seq 30); do
     sleep 0.1
 done
 [ "$lit" -gt 5000 ] || fail "wayland: Weston's output shows only $lit pixels of the options screen's text"
+# Whole below Weston's panel and above the output's bottom edge, at the largest 4:3 step that fits
+# there (640 x 480 under a 1280 x 720 output's panel): the window is the output's only black
+# rectangle, and the panel is the rows at the top of the output's colour at its first.
+read -r top height <<<"$(black_run "$WORK/wayland/output.png" '1x720!' 2)"
+read -r left width <<<"$(black_run "$WORK/wayland/output.png" '1280x1!' 1)"
+panel=$(convert "$WORK/wayland/output.png" -crop 1x720+640+0 -depth 8 txt:- |
+    awk 'NR == 2 { first = $3 } NR > 1 && $3 != first { print NR - 2; exit }')
+[ "${width:-0}x${height:-0}" = 640x480 ] && [ "$top" -ge "$panel" ] && [ $((top + height)) -le 720 ] ||
+    fail "wayland: the window lies at ${width:-?}x${height:-?}+${left:-?}+${top:-?}, not whole below the ${panel}-row panel"
 before=$(cpu_ticks)
 sleep 3
 after=$(cpu_ticks)
