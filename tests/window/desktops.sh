@@ -5,8 +5,8 @@
 # server without the SYNC extension and one whose clock is not the game's (on both no pictures
 # are held back until their frames);
 # and a 4K screen at 192 dpi, where the window opens at twice its size. On Weston without DISPLAY
-# the window opens on Wayland itself: it must show the options screen whole below Weston's panel
-# and rest without CPU.
+# the window opens on Wayland itself: it must show the options screen whole below Weston's panel,
+# rest without CPU, and show every picture of a slide at Weston's own rate.
 # On each the options screen must show as the runner draws it at the window's size, whole on the
 # desktop; a slide must show all 13 of its pictures one frame apart; and the game must use no CPU
 # while it waits. Then the display lost: the X server killed at the options screen, during a
@@ -63,6 +63,36 @@ leave_desktop() {
     stop_desktop
 }
 
+# Starts a new game in window $2 (desktop $1), then slides a block across and back: both slides
+# must show all 13 of their pictures, each at most $3 ms after the one before and at least the
+# game's frame less 4 ms.
+check_slides() {
+    local name=$1 win=$2 most=$3 across back
+    "$WATCH" send "$win" 100 Return
+    "$WATCH" still "$win" 2500 || fail "$name: the game never came to rest after its shuffle"
+    [ "$("$WATCH" first "$win" o)" = o ] || fail "$name: mouse steering did not go off"
+    across=$("$WATCH" first "$win" Left Right)
+    case $across in
+        Left) back=Right ;;
+        Right) back=Left ;;
+        *) fail "$name: neither Left nor Right moves a block" ;;
+    esac
+    "$WATCH" watch "$win" "$back" "$across" >"$WORK/$name/slides.txt" || fail "$name: the grabber failed"
+    awk -v most="$most" '
+        {
+            for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
+            n++
+            if (f["moved"] != 1) { print "slide " n ": the block did not move"; bad = 1; next }
+            if (f["frames"] != 13) { print "slide " n ": " f["frames"] " pictures, not 13"; bad = 1 }
+            g = split(f["gaps_ms"], gaps, ",")
+            for (i = 1; i <= g; i++) {
+                if (gaps[i] < 12.67 || gaps[i] > most) { print "slide " n ": a gap of " gaps[i] " ms"; bad = 1 }
+            }
+        }
+        END { if (n != 2) { print n " slides seen, not 2"; bad = 1 } exit bad }
+    ' "$WORK/$name/slides.txt" >"$WORK/$name/faults.txt" || fail "$name: $(cat "$WORK/$name/faults.txt")"
+}
+
 check_desktop() {
     local name=$1 w h
     start_desktop "$name"
@@ -96,30 +126,7 @@ check_desktop() {
     after=$(cpu_ticks)
     [ "$after" = "$before" ] || fail "$name: the options screen used $((after - before)) ticks of CPU in 3 s"
 
-    "$WATCH" send "$WID" 100 Return
-    "$WATCH" still "$WID" 2500 || fail "$name: the game never came to rest after its shuffle"
-    [ "$("$WATCH" first "$WID" o)" = o ] || fail "$name: mouse steering did not go off"
-    local across back
-    across=$("$WATCH" first "$WID" Left Right)
-    case $across in
-        Left) back=Right ;;
-        Right) back=Left ;;
-        *) fail "$name: neither Left nor Right moves a block" ;;
-    esac
-    "$WATCH" watch "$WID" "$back" "$across" >"$WORK/$name/slides.txt" || fail "$name: the grabber failed"
-    awk '
-        {
-            for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
-            n++
-            if (f["moved"] != 1) { print "slide " n ": the block did not move"; bad = 1; next }
-            if (f["frames"] != 13) { print "slide " n ": " f["frames"] " pictures, not 13"; bad = 1 }
-            g = split(f["gaps_ms"], gaps, ",")
-            for (i = 1; i <= g; i++) {
-                if (gaps[i] < 12.67 || gaps[i] > 20.67) { print "slide " n ": a gap of " gaps[i] " ms"; bad = 1 }
-            }
-        }
-        END { if (n != 2) { print n " slides seen, not 2"; bad = 1 } exit bad }
-    ' "$WORK/$name/slides.txt" >"$WORK/$name/faults.txt" || fail "$name: $(cat "$WORK/$name/faults.txt")"
+    check_slides "$name" "$WID" 20.67
     errors=$(game_errors)
     [ -z "$errors" ] || fail "$name: the game wrote to standard error: $errors"
     leave_desktop
@@ -194,6 +201,9 @@ before=$(cpu_ticks)
 sleep 3
 after=$(cpu_ticks)
 [ "$after" = "$before" ] || fail "wayland: the options screen used $((after - before)) ticks of CPU in 3 s"
+# Weston's output repaints less often than 60 times a second (about every 19.5 ms here): each of a
+# slide's pictures must still reach it, one of its frames apart, none dropped between two repaints.
+DISPLAY=$OUTER_DISPLAY check_slides wayland "$OUTPUT_WIN" 33.33
 # What SDL's Wayland driver says of window frames it cannot draw is not the game's.
 errors=$(game_errors | grep -v -e '^Couldn.t open plugin directory' -e '^No plugins found')
 [ -z "$errors" ] || fail "wayland: the game wrote to standard error: $errors"
