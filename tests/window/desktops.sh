@@ -6,7 +6,8 @@
 # are held back until their frames);
 # and a 4K screen at 192 dpi, where the window opens at twice its size. On Weston without DISPLAY
 # the window opens on Wayland itself: it must show the options screen whole below Weston's panel,
-# rest without CPU, and show every picture of a slide at Weston's own rate.
+# rest without CPU, and show every picture of a slide at Weston's own rate, one frame of 60 Hz
+# apart where Weston repaints at 60 Hz.
 # On each the options screen must show as the runner draws it at the window's size, whole on the
 # desktop; a slide must show all 13 of its pictures one frame apart; and the game must use no CPU
 # while it waits. Then the display lost: the X server killed at the options screen, during a
@@ -173,12 +174,25 @@ ended_by_loss() {
 # Wayland itself (no DISPLAY): the window opens through its own Wayland presenter, shows the
 # options screen on Weston's output (its grey text lights thousands of the output's pixels), and
 # rests without CPU.
+# Starts the game on Wayland itself in directory $1.
+start_wayland_game() {
+    GAME_DIR=$1
+    mkdir -p "$GAME_DIR"
+    (cd "$GAME_DIR" && exec env -u DISPLAY QUADRIMOSAIC_FRAME_LOG=1 "$GAME" >stdout.txt 2>stderr.txt) &
+    GAME_PID=$!
+    wait_idle
+}
+
+# Weston told to repaint at 60 Hz (its frame's work started 10 ms before the next, its X11 output
+# then finishing a frame each 16.7 ms): there the window keeps its own 60 Hz pace, nothing waiting.
+printf '[core]\nrepaint-window=10\n' >"$WORK/weston-60.ini"
+WESTON_CONFIG=$WORK/weston-60.ini start_desktop weston
+start_wayland_game "$WORK/wayland-60"
+DISPLAY=$OUTER_DISPLAY check_slides wayland-60 "$OUTPUT_WIN" 20.67
+leave_desktop
+
 start_desktop weston
-mkdir -p "$WORK/wayland"
-(cd "$WORK/wayland" && exec env -u DISPLAY QUADRIMOSAIC_FRAME_LOG=1 "$GAME" >stdout.txt 2>stderr.txt) &
-GAME_PID=$!
-GAME_DIR=$WORK/wayland
-wait_idle
+start_wayland_game "$WORK/wayland"
 lit=0
 for _ in $(seq 30); do
     import -display "$OUTER_DISPLAY" -window "$OUTPUT_WIN" "$WORK/wayland/output.png" 2>/dev/null &&

@@ -84,15 +84,16 @@ start_desktop() {
     SERVER_PID=${XWAYLAND_PID:-$XVFB_PID}
 }
 
-# Weston on the X server of DISPLAY, its output 1280 x 720 (a laptop's desktop), with Xwayland:
-# sets WAYLAND_DISPLAY, DISPLAY (Xwayland's), WESTON_PID and XWAYLAND_PID, and OUTER_DISPLAY
-# and OUTPUT_WIN, the X server Weston shows its output on and that output's window.
+# Weston on the X server of DISPLAY, its output 1280 x 720 (a laptop's desktop), with Xwayland
+# (and the weston.ini WESTON_CONFIG names, when set): sets WAYLAND_DISPLAY, DISPLAY (Xwayland's),
+# WESTON_PID and XWAYLAND_PID, and OUTER_DISPLAY and OUTPUT_WIN, the X server Weston shows its
+# output on and that output's window.
 start_weston() {
     export XDG_RUNTIME_DIR="$WORK/run"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     local socket="qm-$$-$RANDOM" log
     log=$(mktemp "$WORK/weston.XXXXXX")
-    weston --backend=x11-backend.so --use-pixman --socket="$socket" --xwayland --width=1280 --height=720 --idle-time=0 \
+    weston ${WESTON_CONFIG:+--config="$WESTON_CONFIG"} --backend=x11-backend.so --use-pixman --socket="$socket" --xwayland --width=1280 --height=720 --idle-time=0 \
         --log="$log" >/dev/null 2>&1 &
     WESTON_PID=$!
     local x=""
