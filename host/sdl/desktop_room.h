@@ -17,8 +17,9 @@ struct Room {
 // the window a player knows is not made smaller.
 double Scale(SDL_Window* window);
 
-// The work area of the window's display (_NET_WORKAREA on X; the whole screen where the desktop
-// gives none) and the desktop's scale; fallback when the display tells nothing.
+// The work area of the window's display (_NET_WORKAREA on X; on Wayland the size the compositor
+// gives a maximized window; the whole screen where the desktop gives none) and the desktop's
+// scale; fallback when the display tells nothing.
 Room Measure(SDL_Window* window, int fallbackW, int fallbackH);
 
 // The frame the desktop put round the shown window, each side in pixels: what SDL knows of it

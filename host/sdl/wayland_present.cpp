@@ -2,11 +2,13 @@
 #include "host/sdl/wayland_present.h"
 
 #include <SDL2/SDL_syswm.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "host/sdl/display_lost.h"
@@ -15,6 +17,9 @@ namespace {
 
 void OnRelease(void* data, wl_buffer* buffer) { static_cast<WaylandPresent*>(data)->Released(buffer); }
 const wl_buffer_listener kBufferListener = {OnRelease};
+
+void OnRepainted(void* data, wl_callback*, uint32_t) { static_cast<WaylandPresent*>(data)->Repainted(); }
+const wl_callback_listener kRepaintListener = {OnRepainted};
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
     if (std::strcmp(interface, wl_shm_interface.name) == 0) {
@@ -51,6 +56,8 @@ bool WaylandPresent::Open(SDL_Window* window) {
     wl_registry* registry = wl_display_get_registry(wrapped);
     wl_proxy_wrapper_destroy(wrapped);
     wl_registry_add_listener(registry, &kRegistryListener, this);
+    onQueue_ = static_cast<wl_surface*>(wl_proxy_create_wrapper(surface_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(onQueue_), queue_);
     const bool answered = wl_display_roundtrip_queue(display_, queue_) >= 0;
     wl_registry_destroy(registry);
     int w = 0, h = 0;
@@ -77,6 +84,11 @@ void WaylandPresent::Free() {
 void WaylandPresent::Close() {
     if (!display_) return;
     Free();
+    if (repaint_) wl_callback_destroy(repaint_);
+    repaint_ = nullptr;
+    unpainted_ = false;
+    if (onQueue_) wl_proxy_wrapper_destroy(onQueue_);
+    onQueue_ = nullptr;
     if (shm_) wl_shm_destroy(shm_);
     shm_ = nullptr;
     if (queue_) wl_event_queue_destroy(queue_);
@@ -125,6 +137,44 @@ void WaylandPresent::Released(wl_buffer* buffer) {
     }
 }
 
+void WaylandPresent::Repainted() {
+    if (repaint_) wl_callback_destroy(repaint_);
+    repaint_ = nullptr;
+    unpainted_ = false;
+}
+
+bool WaylandPresent::ReadEvents(int timeoutMs) {
+    // Another reader (SDL's) may have queued ours already: those first.
+    while (wl_display_prepare_read_queue(display_, queue_) != 0) {
+        if (wl_display_dispatch_queue_pending(display_, queue_) < 0) display_lost::End();
+    }
+    if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display_);
+        display_lost::End();
+    }
+    pollfd connection{wl_display_get_fd(display_), POLLIN, 0};
+    if (poll(&connection, 1, timeoutMs) <= 0) {
+        wl_display_cancel_read(display_);
+        return false;
+    }
+    if (wl_display_read_events(display_) < 0 || wl_display_dispatch_queue_pending(display_, queue_) < 0) {
+        display_lost::End();
+    }
+    return true;
+}
+
+void WaylandPresent::WaitForRepaint() {
+    wl_display_dispatch_queue_pending(display_, queue_);
+    if (!repaint_ || unpainted_) return;
+    const auto until = SDL_GetTicks64() + kMostRepaintWaitMs;
+    while (repaint_) {
+        const auto now = SDL_GetTicks64();
+        if (now >= until || !ReadEvents(static_cast<int>(until - now))) break;
+    }
+    // The compositor is not repainting the window: it shows nothing anyway.
+    if (repaint_) unpainted_ = true;
+}
+
 WaylandPresent::Buffer* WaylandPresent::FreeBuffer() {
     wl_display_dispatch_queue_pending(display_, queue_);
     for (;;) {
@@ -169,6 +219,7 @@ void WaylandPresent::Send(int64_t) {
         changed.Add({r.x, r.y, r.x + r.w, r.y + r.h});
     }
     for (Buffer& b : buffers_) b.stale.Add(changed);
+    WaitForRepaint();
     Buffer* out = FreeBuffer();
     // What this buffer missed since it last went out, this picture's parts among it.
     const Area& s = out->stale;
@@ -180,6 +231,10 @@ void WaylandPresent::Send(int64_t) {
     out->busy = true;
     wl_surface_attach(surface_, out->buffer, 0, 0);
     for (const SDL_Rect& r : placed_) wl_surface_damage(surface_, r.x, r.y, r.w, r.h);
+    if (!repaint_) {
+        repaint_ = wl_surface_frame(onQueue_);
+        wl_callback_add_listener(repaint_, &kRepaintListener, this);
+    }
     wl_surface_commit(surface_);
     wl_display_flush(display_);
     placed_.clear();

@@ -18,6 +18,7 @@
 #include "host/sdl/part_presenter.h"
 
 struct wl_buffer;
+struct wl_callback;
 struct wl_display;
 struct wl_event_queue;
 struct wl_shm;
@@ -45,6 +46,8 @@ public:
 
     // The compositor's word on a buffer: it has let it go.
     void Released(wl_buffer* buffer);
+    // The compositor's word that it has repainted with the last picture sent.
+    void Repainted();
     void Offered(wl_shm* shm) { shm_ = shm; }
 
 private:
@@ -63,10 +66,20 @@ private:
     void Free();
     // A buffer the compositor has let go of, waited for when it must be.
     Buffer* FreeBuffer();
+    // Waits until the compositor has repainted with the last picture sent, a while at most.
+    void WaitForRepaint();
+    // Reads what the compositor sent, waiting up to timeoutMs for it; false when nothing came.
+    bool ReadEvents(int timeoutMs);
+
+    // Longer than the slowest compositor's frame the window waits for.
+    static constexpr int kMostRepaintWaitMs = 50;
 
     wl_display* display_ = nullptr;  // SDL's connection
     wl_surface* surface_ = nullptr;  // SDL's window
     wl_event_queue* queue_ = nullptr;  // the buffers' events, apart from SDL's
+    wl_surface* onQueue_ = nullptr;    // SDL's window, its frame callbacks on that queue
+    wl_callback* repaint_ = nullptr;   // until the compositor repaints with the last picture
+    bool unpainted_ = false;           // the window is not being repainted: not waited for
     wl_shm* shm_ = nullptr;
     wl_shm_pool* pool_ = nullptr;
     void* memory_ = nullptr;

@@ -2,9 +2,12 @@
 # The window on the desktops players have, each started in turn with the same checks: a Wayland
 # desktop (Weston with Xwayland, both WAYLAND_DISPLAY and DISPLAY set, at 1280 x 720 with a
 # frame round the window), X over TCP, the game in an IPC namespace of its own, a 30-bit screen, a
-# server whose clock is not the game's (no pictures held back until their frames);
+# server without the SYNC extension and one whose clock is not the game's (on both no pictures
+# are held back until their frames);
 # and a 4K screen at 192 dpi, where the window opens at twice its size. On Weston without DISPLAY
-# the window opens on Wayland itself: it must show the options screen and rest without CPU.
+# the window opens on Wayland itself: it must show the options screen whole below Weston's panel,
+# rest without CPU, and show every picture of a slide at Weston's own rate, one frame of 60 Hz
+# apart where Weston repaints at 60 Hz.
 # On each the options screen must show as the runner draws it at the window's size, whole on the
 # desktop; a slide must show all 13 of its pictures one frame apart; and the game must use no CPU
 # while it waits. Then the display lost: the X server killed at the options screen, during a
@@ -26,6 +29,9 @@ WATCH=$(dirname "$GAME")/bench/window_watch
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
 trap stop_all EXIT
 mkdir -p "$WORK/runner"
+# The library that hides SYNC from the game, built beside the tests.
+: "${QM_WITHOUT_SYNC:=$(dirname "$GAME")/tests/libwithout_sync.so}"
+export QM_WITHOUT_SYNC
 
 # The window's size, as W H.
 window_size() { xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
@@ -42,12 +48,50 @@ outer_rect() {
         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
 }
 
+# The first and the count of the rows ($2 = '1xH!', $3 = 2) or columns ($2 = 'Wx1!', $3 = 1) of PNG $1
+# that are more than a fifth pure black.
+black_run() {
+    convert "$1" -fill red -opaque black -fill black +opaque red -fill white -opaque red -colorspace gray \
+        -scale "$2" -depth 8 txt:- | sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9.]*\).*/\1 \2 \3/p' |
+        awk -v c="$3" '$3 > 48 { p = $c; if (first == "") first = p; last = p } END { print first, last - first + 1 }'
+}
+
 # Ends the game still running, and its desktop.
 leave_desktop() {
     kill "$GAME_PID" 2>/dev/null
     wait "$GAME_PID" 2>/dev/null
     GAME_PID=
     stop_desktop
+}
+
+# Starts a new game in window $2 (desktop $1), then slides a block across and back: both slides
+# must show all 13 of their pictures, each at most $3 ms after the one before and at least the
+# game's frame less 4 ms.
+check_slides() {
+    local name=$1 win=$2 most=$3 across back
+    "$WATCH" send "$win" 100 Return
+    "$WATCH" still "$win" 2500 || fail "$name: the game never came to rest after its shuffle"
+    [ "$("$WATCH" first "$win" o)" = o ] || fail "$name: mouse steering did not go off"
+    across=$("$WATCH" first "$win" Left Right)
+    case $across in
+        Left) back=Right ;;
+        Right) back=Left ;;
+        *) fail "$name: neither Left nor Right moves a block" ;;
+    esac
+    "$WATCH" watch "$win" "$back" "$across" >"$WORK/$name/slides.txt" || fail "$name: the grabber failed"
+    awk -v most="$most" '
+        {
+            for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
+            n++
+            if (f["moved"] != 1) { print "slide " n ": the block did not move"; bad = 1; next }
+            if (f["frames"] != 13) { print "slide " n ": " f["frames"] " pictures, not 13"; bad = 1 }
+            g = split(f["gaps_ms"], gaps, ",")
+            for (i = 1; i <= g; i++) {
+                if (gaps[i] < 12.67 || gaps[i] > most) { print "slide " n ": a gap of " gaps[i] " ms"; bad = 1 }
+            }
+        }
+        END { if (n != 2) { print n " slides seen, not 2"; bad = 1 } exit bad }
+    ' "$WORK/$name/slides.txt" >"$WORK/$name/faults.txt" || fail "$name: $(cat "$WORK/$name/faults.txt")"
 }
 
 check_desktop() {
@@ -83,30 +127,7 @@ check_desktop() {
     after=$(cpu_ticks)
     [ "$after" = "$before" ] || fail "$name: the options screen used $((after - before)) ticks of CPU in 3 s"
 
-    "$WATCH" send "$WID" 100 Return
-    "$WATCH" still "$WID" 2500 || fail "$name: the game never came to rest after its shuffle"
-    [ "$("$WATCH" first "$WID" o)" = o ] || fail "$name: mouse steering did not go off"
-    local across back
-    across=$("$WATCH" first "$WID" Left Right)
-    case $across in
-        Left) back=Right ;;
-        Right) back=Left ;;
-        *) fail "$name: neither Left nor Right moves a block" ;;
-    esac
-    "$WATCH" watch "$WID" "$back" "$across" >"$WORK/$name/slides.txt" || fail "$name: the grabber failed"
-    awk '
-        {
-            for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
-            n++
-            if (f["moved"] != 1) { print "slide " n ": the block did not move"; bad = 1; next }
-            if (f["frames"] != 13) { print "slide " n ": " f["frames"] " pictures, not 13"; bad = 1 }
-            g = split(f["gaps_ms"], gaps, ",")
-            for (i = 1; i <= g; i++) {
-                if (gaps[i] < 12.67 || gaps[i] > 20.67) { print "slide " n ": a gap of " gaps[i] " ms"; bad = 1 }
-            }
-        }
-        END { if (n != 2) { print n " slides seen, not 2"; bad = 1 } exit bad }
-    ' "$WORK/$name/slides.txt" >"$WORK/$name/faults.txt" || fail "$name: $(cat "$WORK/$name/faults.txt")"
+    check_slides "$name" "$WID" 20.67
     errors=$(game_errors)
     [ -z "$errors" ] || fail "$name: the game wrote to standard error: $errors"
     leave_desktop
@@ -115,6 +136,11 @@ check_desktop() {
 for desktop in weston tcp ipc deep; do
     check_desktop "$desktop"
 done
+# The game must have asked for SYNC and been told there is none, or the desktop was another.
+export WITHOUT_SYNC_ASKED=$WORK/sync-asked.txt
+check_desktop nosync
+[ -s "$WITHOUT_SYNC_ASKED" ] || fail "nosync: the game never asked the server for SYNC"
+unset WITHOUT_SYNC_ASKED
 # A kernel without time namespaces cannot give the game a clock of its own.
 if unshare --time --monotonic 100000 true 2>/dev/null; then
     check_desktop clock
@@ -148,12 +174,25 @@ ended_by_loss() {
 # Wayland itself (no DISPLAY): the window opens through its own Wayland presenter, shows the
 # options screen on Weston's output (its grey text lights thousands of the output's pixels), and
 # rests without CPU.
+# Starts the game on Wayland itself in directory $1.
+start_wayland_game() {
+    GAME_DIR=$1
+    mkdir -p "$GAME_DIR"
+    (cd "$GAME_DIR" && exec env -u DISPLAY QUADRIMOSAIC_FRAME_LOG=1 "$GAME" >stdout.txt 2>stderr.txt) &
+    GAME_PID=$!
+    wait_idle
+}
+
+# Weston told to repaint at 60 Hz (its frame's work started 10 ms before the next, its X11 output
+# then finishing a frame each 16.7 ms): there the window keeps its own 60 Hz pace, nothing waiting.
+printf '[core]\nrepaint-window=10\n' >"$WORK/weston-60.ini"
+WESTON_CONFIG=$WORK/weston-60.ini start_desktop weston
+start_wayland_game "$WORK/wayland-60"
+DISPLAY=$OUTER_DISPLAY check_slides wayland-60 "$OUTPUT_WIN" 20.67
+leave_desktop
+
 start_desktop weston
-mkdir -p "$WORK/wayland"
-(cd "$WORK/wayland" && exec env -u DISPLAY QUADRIMOSAIC_FRAME_LOG=1 "$GAME" >stdout.txt 2>stderr.txt) &
-GAME_PID=$!
-GAME_DIR=$WORK/wayland
-wait_idle
+start_wayland_game "$WORK/wayland"
 lit=0
 for _ in $(seq 30); do
     import -display "$OUTER_DISPLAY" -window "$OUTPUT_WIN" "$WORK/wayland/output.png" 2>/dev/null &&
@@ -163,10 +202,22 @@ for _ in $(seq 30); do
     sleep 0.1
 done
 [ "$lit" -gt 5000 ] || fail "wayland: Weston's output shows only $lit pixels of the options screen's text"
+# Whole below Weston's panel and above the output's bottom edge, at the largest 4:3 step that fits
+# there (640 x 480 under a 1280 x 720 output's panel): the window is the output's only black
+# rectangle, and the panel is the rows at the top of the output's colour at its first.
+read -r top height <<<"$(black_run "$WORK/wayland/output.png" '1x720!' 2)"
+read -r left width <<<"$(black_run "$WORK/wayland/output.png" '1280x1!' 1)"
+panel=$(convert "$WORK/wayland/output.png" -crop 1x720+640+0 -depth 8 txt:- |
+    awk 'NR == 2 { first = $3 } NR > 1 && $3 != first { print NR - 2; exit }')
+[ "${width:-0}x${height:-0}" = 640x480 ] && [ "$top" -ge "$panel" ] && [ $((top + height)) -le 720 ] ||
+    fail "wayland: the window lies at ${width:-?}x${height:-?}+${left:-?}+${top:-?}, not whole below the ${panel}-row panel"
 before=$(cpu_ticks)
 sleep 3
 after=$(cpu_ticks)
 [ "$after" = "$before" ] || fail "wayland: the options screen used $((after - before)) ticks of CPU in 3 s"
+# Weston's output repaints less often than 60 times a second (about every 19.5 ms here): each of a
+# slide's pictures must still reach it, one of its frames apart, none dropped between two repaints.
+DISPLAY=$OUTER_DISPLAY check_slides wayland "$OUTPUT_WIN" 33.33
 # What SDL's Wayland driver says of window frames it cannot draw is not the game's.
 errors=$(game_errors | grep -v -e '^Couldn.t open plugin directory' -e '^No plugins found')
 [ -z "$errors" ] || fail "wayland: the game wrote to standard error: $errors"

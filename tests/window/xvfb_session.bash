@@ -50,6 +50,8 @@ begin_window_test() {
 #   deep     a 30-bit screen
 #   clock    the game's monotonic clock not the server's (a time namespace of its own): the server
 #            cannot hold pictures back until their frames, and each goes out at its frame
+#   nosync   a server without the SYNC extension (the library in QM_WITHOUT_SYNC hides it from the
+#            game): nothing holds pictures back, and each goes out at its frame
 #   weston   a Wayland desktop: Weston (its X11 back end, inside Xvfb) with Xwayland, both
 #            WAYLAND_DISPLAY and DISPLAY set for the game
 start_desktop() {
@@ -70,21 +72,28 @@ start_desktop() {
             start_xvfb
             GAME_WRAP=(unshare --time --monotonic 100000)
             ;;
+        nosync)
+            [ -f "${QM_WITHOUT_SYNC:-}" ] || fail "no library to hide SYNC (QM_WITHOUT_SYNC='${QM_WITHOUT_SYNC:-}')"
+            start_xvfb
+            # A sanitizer build's runtime would otherwise insist on being loaded first.
+            GAME_ENV=("LD_PRELOAD=$QM_WITHOUT_SYNC" "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+            ;;
         weston) start_xvfb && start_weston ;;
         *) fail "no desktop '$1'" ;;
     esac
     SERVER_PID=${XWAYLAND_PID:-$XVFB_PID}
 }
 
-# Weston on the X server of DISPLAY, its output 1280 x 720 (a laptop's desktop), with Xwayland:
-# sets WAYLAND_DISPLAY, DISPLAY (Xwayland's), WESTON_PID and XWAYLAND_PID, and OUTER_DISPLAY
-# and OUTPUT_WIN, the X server Weston shows its output on and that output's window.
+# Weston on the X server of DISPLAY, its output 1280 x 720 (a laptop's desktop), with Xwayland
+# (and the weston.ini WESTON_CONFIG names, when set): sets WAYLAND_DISPLAY, DISPLAY (Xwayland's),
+# WESTON_PID and XWAYLAND_PID, and OUTER_DISPLAY and OUTPUT_WIN, the X server Weston shows its
+# output on and that output's window.
 start_weston() {
     export XDG_RUNTIME_DIR="$WORK/run"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     local socket="qm-$$-$RANDOM" log
     log=$(mktemp "$WORK/weston.XXXXXX")
-    weston --backend=x11-backend.so --use-pixman --socket="$socket" --xwayland --width=1280 --height=720 --idle-time=0 \
+    weston ${WESTON_CONFIG:+--config="$WESTON_CONFIG"} --backend=x11-backend.so --use-pixman --socket="$socket" --xwayland --width=1280 --height=720 --idle-time=0 \
         --log="$log" >/dev/null 2>&1 &
     WESTON_PID=$!
     local x=""
