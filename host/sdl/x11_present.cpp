@@ -29,8 +29,9 @@ Display* X(void* display) { return static_cast<Display*>(display); }
 XImage* Image(void* image) { return static_cast<XImage*>(image); }
 GC Gc(void* gc) { return static_cast<GC>(gc); }
 
-// The ring holds a picture of the whole window and half as much again, and never less than this.
-constexpr size_t kLeastRing = size_t{1} << 20;
+// Room for the parts of the pictures on their way out: a slide's frame at 1920 x 1080 is some
+// 40 to 400 kB, and a window painted whole goes a quarter of it at a time.
+constexpr size_t kRoom = size_t{1} << 20;
 
 size_t Bytes(const SDL_Rect& r) { return static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * sizeof(uint32_t); }
 
@@ -125,6 +126,10 @@ bool X11Present::Open(SDL_Window* window) {
     window_ = info.info.x11.window;
     depth_ = a.depth;
     gc_ = XCreateGC(display, window_, 0, nullptr);
+    // Black wherever the window shows nothing of ours yet, painted by the server: at the map,
+    // and where a larger window shows more before its picture comes.
+    XSetWindowBackground(display, window_, 0);
+    XClearWindow(display, window_);
     shareable_ = XShmQueryExtension(display);
     if (Refused(display) || !Fit(a.width, a.height)) {
         Close();
@@ -190,9 +195,6 @@ bool X11Present::Make(size_t bytes) {
         if (mapped) shmdt(s.segment.shmaddr);
         return false;
     }
-    // Its pages are made now, at the start or a new size, rather than one by one during the
-    // first slides.
-    std::memset(s.segment.shmaddr, 0, bytes);
     ring_.Reset(bytes);
     return true;
 }
@@ -257,18 +259,18 @@ void X11Present::Close() {
 
 bool X11Present::Fit(int width, int height) {
     width_ = width, height_ = height;
-    const size_t whole = Bytes({0, 0, width, height});
-    if (shareable_) {
-        const size_t wanted = std::max(kLeastRing, whole + whole / 2);
-        if (shared_ && shared_->attached && ring_.Capacity() >= wanted) return true;
-        Free();
-        if (Make(wanted)) return true;
-        // The server cannot reach our memory: the plain way, from here on.
-        StopSharing();
+    if (shareable_ && !SharesMemory()) {
+        if (!Make(kRoom)) {
+            // The server cannot reach our memory: the plain way, from here on.
+            StopSharing();
+        }
     }
-    // The parts are drawn afresh before each send: the room is made only for a new size.
-    if (plain_.size() != whole / sizeof(uint32_t)) plain_.assign(whole / sizeof(uint32_t), 0);
     return true;
+}
+
+int X11Present::BandRows(int width) const {
+    const size_t row = Bytes({0, 0, std::max(width, 1), 1});
+    return static_cast<int>(std::max<size_t>(kRoom / 4 / row, 1));
 }
 
 void X11Present::TakeRefusals() {
@@ -311,16 +313,17 @@ bool X11Present::Place(const SDL_Rect* parts, int count, uint8_t** pixels) {
         bytes += Bytes(r);
         sizes_.push_back(Bytes(r));
     }
-    if (bytes > Bytes({0, 0, width_, height_})) return false;
     offsets_.resize(sizes_.size());
     uint8_t* base = nullptr;
     if (SharesMemory()) {
         size_t begin = 0, end = 0;
-        ring_.Lay(sizes_.data(), count, offsets_.data(), begin, end);
+        if (!ring_.Lay(sizes_.data(), count, offsets_.data(), begin, end)) return false;
         WaitUntilTaken(begin, end);
         base = reinterpret_cast<uint8_t*>(shared_->segment.shmaddr);
     } else {
         // Each part is copied into its request as it goes: the same room serves every picture.
+        if (bytes > kRoom) return false;
+        if (plain_.size() * sizeof(uint32_t) < bytes) plain_.resize(bytes / sizeof(uint32_t));
         size_t at = 0;
         for (size_t i = 0; i < sizes_.size(); ++i) offsets_[i] = at, at += sizes_[i];
         base = reinterpret_cast<uint8_t*>(plain_.data());
