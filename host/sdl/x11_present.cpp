@@ -153,7 +153,8 @@ void X11Present::FindServerTime() {
     if (counters) XSyncFreeSystemCounterList(counters);
     XSyncValue value;
     const int64_t before = MonotonicUs();
-    if (found == None || !XSyncQueryCounter(display, found, &value) || Refused(display)) return;
+    // The counter's value comes after any refusal of what went before it.
+    if (found == None || !XSyncQueryCounter(display, found, &value) || refusals.sync) return;
     const int64_t after = MonotonicUs();
     const int64_t serverMs = (static_cast<int64_t>(XSyncValueHigh32(value)) << 32) | XSyncValueLow32(value);
     if (server_time::FindOffset(serverMs, before, after, serverTimeOffsetMs_)) serverTime_ = found;
@@ -180,15 +181,15 @@ bool X11Present::Make(size_t bytes) {
     s.segment.shmaddr = static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
     s.segment.readOnly = True;
     const bool mapped = s.segment.shmaddr != reinterpret_cast<char*>(-1);
+    // The server says no (over TCP, say) in an error of its own, which comes before its answer
+    // to the look that follows: one wait for both.
     if (mapped) XShmAttach(display, &s.segment);
-    // The server says no (over TCP, say) in an error of its own: waited for here.
-    s.attached = mapped && !Refused(display);
+    s.attached = mapped && ServerSeesOurMemory();
     // The segment goes when both sides let go of it, however the program ends.
     shmctl(s.segment.shmid, IPC_RMID, nullptr);
-    if (s.attached && !ServerSeesOurMemory()) {
+    if (mapped && !s.attached) {
         XShmDetach(display, &s.segment);
         XSync(display, False);
-        s.attached = false;
     }
     ForgetRefusals();
     if (!s.attached) {
@@ -203,23 +204,24 @@ bool X11Present::ServerSeesOurMemory() {
     Display* display = X(display_);
     const uint32_t lit = static_cast<uint32_t>(Image(image_)->red_mask | Image(image_)->green_mask |
                                                Image(image_)->blue_mask);
-    const Pixmap pixmap = XCreatePixmap(display, window_, 1, 1, static_cast<unsigned>(depth_));
-    bool seen = true;
-    // Two unlikely pixels in turn: the server's own segment cannot hold both.
-    for (const uint32_t mark : {0x5A3C96u & lit, 0xA5C369u & lit}) {
-        std::memcpy(shared_->segment.shmaddr, &mark, sizeof mark);
-        XImage one = *Image(image_);
-        one.width = one.height = 1;
-        one.bytes_per_line = sizeof(uint32_t);
-        one.data = shared_->segment.shmaddr;
-        one.obdata = reinterpret_cast<char*>(&shared_->segment);
-        XShmPutImage(display, pixmap, Gc(gc_), &one, 0, 0, 0, 0, 1, 1, False);
-        XImage* back = XGetImage(display, pixmap, 0, 0, 1, 1, AllPlanes, ZPixmap);
-        seen = seen && back && (XGetPixel(back, 0, 0) & lit) == mark;
-        if (back) XDestroyImage(back);
-    }
+    // Two unlikely pixels side by side, put from our memory and read back in one round trip: the
+    // server's own segment of that number cannot hold both.
+    const uint32_t marks[2] = {0x5A3C96u & lit, 0xA5C369u & lit};
+    std::memcpy(shared_->segment.shmaddr, marks, sizeof marks);
+    const Pixmap pixmap = XCreatePixmap(display, window_, 2, 1, static_cast<unsigned>(depth_));
+    XImage two = *Image(image_);
+    two.width = 2;
+    two.height = 1;
+    two.bytes_per_line = sizeof marks;
+    two.data = shared_->segment.shmaddr;
+    two.obdata = reinterpret_cast<char*>(&shared_->segment);
+    XShmPutImage(display, pixmap, Gc(gc_), &two, 0, 0, 0, 0, 2, 1, False);
+    XImage* back = XGetImage(display, pixmap, 0, 0, 2, 1, AllPlanes, ZPixmap);
+    const bool seen = back && (XGetPixel(back, 0, 0) & lit) == marks[0] && (XGetPixel(back, 1, 0) & lit) == marks[1];
+    if (back) XDestroyImage(back);
     XFreePixmap(display, pixmap);
-    return !Refused(display) && seen;
+    // The answer came after any refusal of what went before it.
+    return seen && !refusals.shm && !refusals.core;
 }
 
 void X11Present::Free() {
