@@ -13,7 +13,8 @@
 # (no DISPLAY). Every program runs on that desktop, as the game does (over TCP, in an IPC namespace
 # of its own...). On Weston the pixels are grabbed from its output's window, as the player sees them,
 # the display servers are Weston, Xwayland and the Xvfb under them, the windows keep the size they
-# open at, and the limit clients, bare X clients, are not run.
+# open at, and the limit clients, bare X clients, are not run; over TCP and in an IPC namespace the
+# Xlib limit client, which needs the server to reach its memory, is not run.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 GAME=$(realpath "${1:-$here/../build/quadrimosaic}")
@@ -62,6 +63,9 @@ SLIDES=10   # per run, for the CPU figures
 # The programs: a short name, the name of the window, the command, each started on the desktop.
 ON=(env "${GAME_ENV[@]}" "${GAME_WRAP[@]}")
 PROGRAMS=(limit limit_hold limit_sdl game)
+# The Xlib limit client sends from memory shared with the server, which it cannot reach over TCP or
+# from an IPC namespace of its own.
+case $DESKTOP in tcp | ipc) PROGRAMS=(limit_sdl game) ;; esac
 [ -n "${WESTON_PID:-}" ] && PROGRAMS=(game)
 declare -A TITLE=([limit]=Limit [limit_hold]=Limit [limit_sdl]=LimitSDL [game]=Quadrimosaic
     [fifteen]=Fifteen [taquin]=Taquin)
