@@ -53,8 +53,7 @@ void PictureScaler::Fit(const Picture& picture, const window_layout::Rect& area)
     areaH_ = area.h;
     across_ = Taps(pictureW_, areaW_);
     down_ = Taps(pictureH_, areaH_);
-    rows_.assign(static_cast<size_t>(pictureH_) * static_cast<size_t>(areaW_), 0);
-    // The rows kept enlarged across are of the old size: everything is drawn afresh.
+    for (std::vector<uint32_t>& row : rows_) row.assign(static_cast<size_t>(areaW_), 0);
     fresh_ = true;
 }
 
@@ -76,35 +75,46 @@ window_layout::Rect PictureScaler::Cover(const Picture& picture, const window_la
     return {area.x + left, area.y + top, right - left + 1, bottom - top + 1};
 }
 
+const uint32_t* PictureScaler::Across(const Picture& picture, int y, int keep, int left, int right) {
+    if (rowOf_[0] == y) return rows_[0].data();
+    if (rowOf_[1] == y) return rows_[1].data();
+    const int slot = rowOf_[0] == keep ? 1 : 0;
+    rowOf_[slot] = y;
+    const uint32_t* src = &picture.rgb[static_cast<size_t>(y * pictureW_)];
+    uint32_t* row = rows_[slot].data();
+    for (int x = left; x <= right; ++x) {
+        const Tap& t = across_[static_cast<size_t>(x)];
+        row[x] = Blend(src[t.first], src[t.second], t.weight);
+    }
+    return row;
+}
+
 window_layout::Rect PictureScaler::Draw(const Picture& picture, const window_layout::Rect& area,
                                         uint8_t* pixels, int pitchBytes, ScreenArea part, int originX,
-                                        int originY) {
+                                        int originY, int rowsFrom, int rowsTo) {
     window_layout::Rect drawn{area.x, area.y, 0, 0};
     if (picture.width <= 0 || picture.height <= 0 || area.w <= 0 || area.h <= 0) return drawn;
     Fit(picture, area);
     int left = 0, right = 0, top = 0, bottom = 0;
     if (!Reaches(part, left, right, top, bottom)) return drawn;
+    top = std::max(top, rowsFrom - area.y);
+    bottom = std::min(bottom, rowsTo - 1 - area.y);
+    if (top > bottom) return drawn;
     fresh_ = false;
+    // The rows kept from the last draw are of the picture as it was.
+    rowOf_[0] = rowOf_[1] = -1;
     const size_t width = static_cast<size_t>(right - left + 1);
-    for (int y = part.top; y <= part.bottom; ++y) {
-        const uint32_t* src = &picture.rgb[static_cast<size_t>(y * pictureW_)];
-        uint32_t* row = &rows_[static_cast<size_t>(y) * static_cast<size_t>(areaW_)];
-        for (int x = left; x <= right; ++x) {
-            const Tap& t = across_[static_cast<size_t>(x)];
-            row[x] = Blend(src[t.first], src[t.second], t.weight);
-        }
-    }
     for (int y = top; y <= bottom; ++y) {
         const Tap& t = down_[static_cast<size_t>(y)];
         // out[0] is the window's pixel (area.x + left, area.y + y).
         uint32_t* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(area.y + y - originY) * pitchBytes) +
                         (area.x + left - originX);
-        const uint32_t* a = &rows_[static_cast<size_t>(t.first) * static_cast<size_t>(areaW_) + static_cast<size_t>(left)];
+        const uint32_t* a = Across(picture, t.first, t.second, left, right) + left;
         if (t.weight == 0) {
             std::memcpy(out, a, width * sizeof(uint32_t));
             continue;
         }
-        const uint32_t* b = &rows_[static_cast<size_t>(t.second) * static_cast<size_t>(areaW_) + static_cast<size_t>(left)];
+        const uint32_t* b = Across(picture, t.second, t.first, left, right) + left;
         for (size_t x = 0; x < width; ++x) out[x] = Blend(a[x], b[x], t.weight);
     }
     return {area.x + left, area.y + top, right - left + 1, bottom - top + 1};

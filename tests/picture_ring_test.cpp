@@ -27,6 +27,39 @@ TEST(PictureRing, PicturesFollowOneAnotherAndComeRoundToTheStart) {
     EXPECT_EQ(end, 704u);
 }
 
+// A picture larger than the ring, or one that fits only without its parts' padding, is refused
+// whole (the window is then painted in bands), and what is laid next goes on from where it was.
+TEST(PictureRing, APictureTheRingCannotHoldIsRefusedAndLaysNothing) {
+    PictureRing ring;
+    ring.Reset(1024);
+    size_t offsets[3] = {}, begin = 0, end = 0;
+    const size_t first[] = {100};
+    ASSERT_TRUE(ring.Lay(first, 1, offsets, begin, end));
+    const struct {
+        std::vector<size_t> sizes;
+        bool fits;
+    } cases[] = {
+        {{1025}, false},
+        {{1024}, true},
+        {{384, 384, 256}, true},
+        {{390, 384, 200}, false},  // 974 bytes, but 1088 on their cache lines
+    };
+    for (const auto& c : cases) {
+        PictureRing fresh;
+        fresh.Reset(1024);
+        EXPECT_EQ(fresh.Lay(c.sizes.data(), static_cast<int>(c.sizes.size()), offsets, begin, end), c.fits)
+            << c.sizes.size() << " parts, the first of " << c.sizes[0];
+        if (c.fits) {
+            EXPECT_LE(end, 1024u);
+        }
+    }
+    const size_t tooBig[] = {2000};
+    EXPECT_FALSE(ring.Lay(tooBig, 1, offsets, begin, end));
+    const size_t next[] = {10};
+    ASSERT_TRUE(ring.Lay(next, 1, offsets, begin, end));
+    EXPECT_EQ(begin, 128u) << "after the first picture, as if nothing had been refused";
+}
+
 TEST(PictureRing, WhatTheServerHasNotTakenIsInTheWayUntilItHas) {
     PictureRing ring;
     ring.Reset(1000);

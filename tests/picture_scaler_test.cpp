@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +54,30 @@ TEST_P(PartialScaling, APartDrawnOverAWholeEqualsTheWholeDrawnAfresh) {
     }
     inOne.Draw(picture, area, whole.data(), pitch, ScreenArea::Whole());
     EXPECT_EQ(pieces, whole);
+}
+
+// A window painted whole a band of rows at a time, each band in pixels of its own that hold just
+// its rows, shows exactly the window painted in one go: rows blended across a band's edge too.
+TEST_P(PartialScaling, AWindowPaintedInBandsEqualsItPaintedInOne) {
+    const window_layout::Rect window = GetParam();
+    const window_layout::Rect area = window_layout::PictureRect(window.w, window.h);
+    const int pitch = window.w * 4;
+    const Picture picture = Pattern(640, 3);
+    std::vector<uint8_t> whole(static_cast<size_t>(pitch * window.h));
+    PictureScaler().Draw(picture, area, whole.data(), pitch, ScreenArea::Whole());
+    for (const int band : {1, 7, 64, window.h - 1}) {
+        std::vector<uint8_t> banded(whole.size());
+        PictureScaler scaler;
+        for (int y = 0; y < window.h; y += band) {
+            const int rows = std::min(band, window.h - y);
+            std::vector<uint8_t> own(static_cast<size_t>(pitch * rows));
+            const window_layout::Rect drawn =
+                scaler.Draw(picture, area, own.data(), pitch, ScreenArea::Whole(), 0, y, y, y + rows);
+            ASSERT_TRUE(drawn.h == 0 || (drawn.y >= y && drawn.y + drawn.h <= y + rows)) << "band at " << y;
+            std::memcpy(&banded[static_cast<size_t>(y * pitch)], own.data(), own.size());
+        }
+        EXPECT_EQ(banded, whole) << "bands of " << band << " rows";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, PartialScaling,

@@ -15,9 +15,10 @@ void PictureRing::Reset(size_t capacity) {
     inFlight_.clear();
 }
 
-void PictureRing::Lay(const size_t* sizes, int count, size_t* offsets, size_t& begin, size_t& end) {
+bool PictureRing::Lay(const size_t* sizes, int count, size_t* offsets, size_t& begin, size_t& end) {
     size_t total = 0;
     for (int i = 0; i < count; ++i) total += OnLines(sizes[i]);
+    if (total > capacity_) return false;
     // Where the last picture ended or, when there is not room enough before the ring's end, at
     // its start.
     begin = next_ + total <= capacity_ ? next_ : 0;
@@ -27,6 +28,7 @@ void PictureRing::Lay(const size_t* sizes, int count, size_t* offsets, size_t& b
         at += OnLines(sizes[i]);
     }
     end = next_ = at;
+    return true;
 }
 
 void PictureRing::Sent(size_t begin, size_t end, unsigned long request) { inFlight_.push_back({begin, end, request}); }

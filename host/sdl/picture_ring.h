@@ -15,9 +15,9 @@ public:
 
     // Lays out the next picture's parts, of these sizes in bytes, each on a cache line of its own:
     // their offsets, and the bytes [begin, end) they cover together, which the parts sent before
-    // must have left (see InTheWay). The sizes together must be less than the capacity by the
-    // cache lines' padding.
-    void Lay(const size_t* sizes, int count, size_t* offsets, size_t& begin, size_t& end);
+    // must have left (see InTheWay). False, and nothing laid, when they do not fit in the ring
+    // with the cache lines' padding.
+    bool Lay(const size_t* sizes, int count, size_t* offsets, size_t& begin, size_t& end);
     // Part [begin, end) went out with request number request, after all earlier ones.
     void Sent(size_t begin, size_t end, unsigned long request);
     // The server has taken every request up to and including this one.

@@ -33,6 +33,10 @@ bool WindowScreen::Open(const char* title, std::string& error) {
                               a.y + top + (a.h - top - bottom - size.h) / 2);
     };
     fit(0, 0, 0, 0);
+    // On X the window's pixels are sent by a presenter of its own, opened before the window shows
+    // so that the server paints it black as it maps, before the game's first frame, rather than
+    // leaving whatever the desktop had there.
+    const bool onX = x11_.Open(window_);
     SDL_ShowWindow(window_);
     int top = 0, left = 0, bottom = 0, right = 0;
     if (desktop_room::Frame(window_, top, left, bottom, right)) fit(top, left, bottom, right);
@@ -40,23 +44,19 @@ bool WindowScreen::Open(const char* title, std::string& error) {
     SetWindowIcon(window_);
     SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     frameLog_ = FrameLogWanted();
-    // On X and Wayland the window's pixels are sent by a presenter of its own; SDL's window
-    // surface serves elsewhere, and is not asked for there, where it may not exist (a 30-bit X
-    // screen; Wayland without OpenGL).
-    PartPresenter* presenter = nullptr;
-    if (x11_.Open(window_)) {
-        presenter = &x11_;
+    // On Wayland too the window's pixels are sent by a presenter of its own; SDL's window surface
+    // serves elsewhere, and is not asked for where a presenter serves, where it may not exist (a
+    // 30-bit X screen; Wayland without OpenGL).
+    if (onX) {
+        // Black already.
     } else if (wayland_.Open(window_)) {
-        presenter = &wayland_;
-    }
-    if (presenter) {
         // Black at once, before the game's first frame, rather than whatever the desktop left there.
         SDL_Rect whole{0, 0, windowedW_, windowedH_};
         uint8_t* pixels = nullptr;
-        if (presenter->Place(&whole, 1, &pixels)) {
+        if (wayland_.Place(&whole, 1, &pixels)) {
             const size_t count = static_cast<size_t>(whole.w) * static_cast<size_t>(whole.h);
             std::fill_n(reinterpret_cast<uint32_t*>(pixels), count, 0u);
-            presenter->Send(0);
+            wayland_.Send(0);
         }
     } else {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -163,17 +163,24 @@ bool WindowScreen::ShowThrough(PartPresenter& presenter, const Picture& frame, c
     }
     pixels_.resize(sent_.size());
     if (mustRedraw_ || !presenter.Place(sent_.data(), static_cast<int>(sent_.size()), pixels_.data())) {
-        // The whole window, its black bars too.
-        sent_.assign(1, SDL_Rect{0, 0, w, h});
-        pixels_.resize(1);
-        if (!presenter.Place(sent_.data(), 1, pixels_.data())) return false;
-        std::fill_n(reinterpret_cast<uint32_t*>(pixels_[0]), static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
-        scaler_.Draw(frame, area, pixels_[0], w * static_cast<int>(sizeof(uint32_t)), ScreenArea::Whole());
-    } else {
-        for (size_t i = 0; i < sent_.size(); ++i) {
-            const SDL_Rect& r = sent_[i];
-            scaler_.Draw(frame, area, pixels_[i], r.w * static_cast<int>(sizeof(uint32_t)), drawn_[i], r.x, r.y);
+        // The whole window, its black bars too, a band of rows at a time: each band is sent before
+        // the next is drawn, and only the first waits for the picture's moment, the rest going out
+        // behind it.
+        const int band = std::max(1, std::min(presenter.BandRows(w), h));
+        for (int y = 0; y < h; y += band) {
+            SDL_Rect rows{0, y, w, std::min(band, h - y)};
+            uint8_t* pixels = nullptr;
+            if (!presenter.Place(&rows, 1, &pixels)) return false;
+            std::fill_n(reinterpret_cast<uint32_t*>(pixels), static_cast<size_t>(w) * static_cast<size_t>(rows.h), 0u);
+            scaler_.Draw(frame, area, pixels, w * static_cast<int>(sizeof(uint32_t)), ScreenArea::Whole(), 0, y, y,
+                         y + rows.h);
+            presenter.Send(y == 0 ? inUs : 0);
         }
+        return true;
+    }
+    for (size_t i = 0; i < sent_.size(); ++i) {
+        const SDL_Rect& r = sent_[i];
+        scaler_.Draw(frame, area, pixels_[i], r.w * static_cast<int>(sizeof(uint32_t)), drawn_[i], r.x, r.y);
     }
     presenter.Send(inUs);
     return true;

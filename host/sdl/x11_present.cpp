@@ -29,8 +29,9 @@ Display* X(void* display) { return static_cast<Display*>(display); }
 XImage* Image(void* image) { return static_cast<XImage*>(image); }
 GC Gc(void* gc) { return static_cast<GC>(gc); }
 
-// The ring holds a picture of the whole window and half as much again, and never less than this.
-constexpr size_t kLeastRing = size_t{1} << 20;
+// Room for the parts of the pictures on their way out: a slide's frame at 1920 x 1080 is some
+// 40 to 400 kB, and a window painted whole goes a quarter of it at a time.
+constexpr size_t kRoom = size_t{1} << 20;
 
 size_t Bytes(const SDL_Rect& r) { return static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * sizeof(uint32_t); }
 
@@ -125,6 +126,10 @@ bool X11Present::Open(SDL_Window* window) {
     window_ = info.info.x11.window;
     depth_ = a.depth;
     gc_ = XCreateGC(display, window_, 0, nullptr);
+    // Black wherever the window shows nothing of ours yet, painted by the server: at the map,
+    // and where a larger window shows more before its picture comes.
+    XSetWindowBackground(display, window_, 0);
+    XClearWindow(display, window_);
     shareable_ = XShmQueryExtension(display);
     if (Refused(display) || !Fit(a.width, a.height)) {
         Close();
@@ -148,7 +153,8 @@ void X11Present::FindServerTime() {
     if (counters) XSyncFreeSystemCounterList(counters);
     XSyncValue value;
     const int64_t before = MonotonicUs();
-    if (found == None || !XSyncQueryCounter(display, found, &value) || Refused(display)) return;
+    // The counter's value comes after any refusal of what went before it.
+    if (found == None || !XSyncQueryCounter(display, found, &value) || refusals.sync) return;
     const int64_t after = MonotonicUs();
     const int64_t serverMs = (static_cast<int64_t>(XSyncValueHigh32(value)) << 32) | XSyncValueLow32(value);
     if (server_time::FindOffset(serverMs, before, after, serverTimeOffsetMs_)) serverTime_ = found;
@@ -175,24 +181,21 @@ bool X11Present::Make(size_t bytes) {
     s.segment.shmaddr = static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
     s.segment.readOnly = True;
     const bool mapped = s.segment.shmaddr != reinterpret_cast<char*>(-1);
+    // The server says no (over TCP, say) in an error of its own, which comes before its answer
+    // to the look that follows: one wait for both.
     if (mapped) XShmAttach(display, &s.segment);
-    // The server says no (over TCP, say) in an error of its own: waited for here.
-    s.attached = mapped && !Refused(display);
+    s.attached = mapped && ServerSeesOurMemory();
     // The segment goes when both sides let go of it, however the program ends.
     shmctl(s.segment.shmid, IPC_RMID, nullptr);
-    if (s.attached && !ServerSeesOurMemory()) {
+    if (mapped && !s.attached) {
         XShmDetach(display, &s.segment);
         XSync(display, False);
-        s.attached = false;
     }
     ForgetRefusals();
     if (!s.attached) {
         if (mapped) shmdt(s.segment.shmaddr);
         return false;
     }
-    // Its pages are made now, at the start or a new size, rather than one by one during the
-    // first slides.
-    std::memset(s.segment.shmaddr, 0, bytes);
     ring_.Reset(bytes);
     return true;
 }
@@ -201,23 +204,24 @@ bool X11Present::ServerSeesOurMemory() {
     Display* display = X(display_);
     const uint32_t lit = static_cast<uint32_t>(Image(image_)->red_mask | Image(image_)->green_mask |
                                                Image(image_)->blue_mask);
-    const Pixmap pixmap = XCreatePixmap(display, window_, 1, 1, static_cast<unsigned>(depth_));
-    bool seen = true;
-    // Two unlikely pixels in turn: the server's own segment cannot hold both.
-    for (const uint32_t mark : {0x5A3C96u & lit, 0xA5C369u & lit}) {
-        std::memcpy(shared_->segment.shmaddr, &mark, sizeof mark);
-        XImage one = *Image(image_);
-        one.width = one.height = 1;
-        one.bytes_per_line = sizeof(uint32_t);
-        one.data = shared_->segment.shmaddr;
-        one.obdata = reinterpret_cast<char*>(&shared_->segment);
-        XShmPutImage(display, pixmap, Gc(gc_), &one, 0, 0, 0, 0, 1, 1, False);
-        XImage* back = XGetImage(display, pixmap, 0, 0, 1, 1, AllPlanes, ZPixmap);
-        seen = seen && back && (XGetPixel(back, 0, 0) & lit) == mark;
-        if (back) XDestroyImage(back);
-    }
+    // Two unlikely pixels side by side, put from our memory and read back in one round trip: the
+    // server's own segment of that number cannot hold both.
+    const uint32_t marks[2] = {0x5A3C96u & lit, 0xA5C369u & lit};
+    std::memcpy(shared_->segment.shmaddr, marks, sizeof marks);
+    const Pixmap pixmap = XCreatePixmap(display, window_, 2, 1, static_cast<unsigned>(depth_));
+    XImage two = *Image(image_);
+    two.width = 2;
+    two.height = 1;
+    two.bytes_per_line = sizeof marks;
+    two.data = shared_->segment.shmaddr;
+    two.obdata = reinterpret_cast<char*>(&shared_->segment);
+    XShmPutImage(display, pixmap, Gc(gc_), &two, 0, 0, 0, 0, 2, 1, False);
+    XImage* back = XGetImage(display, pixmap, 0, 0, 2, 1, AllPlanes, ZPixmap);
+    const bool seen = back && (XGetPixel(back, 0, 0) & lit) == marks[0] && (XGetPixel(back, 1, 0) & lit) == marks[1];
+    if (back) XDestroyImage(back);
     XFreePixmap(display, pixmap);
-    return !Refused(display) && seen;
+    // The answer came after any refusal of what went before it.
+    return seen && !refusals.shm && !refusals.core;
 }
 
 void X11Present::Free() {
@@ -257,18 +261,18 @@ void X11Present::Close() {
 
 bool X11Present::Fit(int width, int height) {
     width_ = width, height_ = height;
-    const size_t whole = Bytes({0, 0, width, height});
-    if (shareable_) {
-        const size_t wanted = std::max(kLeastRing, whole + whole / 2);
-        if (shared_ && shared_->attached && ring_.Capacity() >= wanted) return true;
-        Free();
-        if (Make(wanted)) return true;
-        // The server cannot reach our memory: the plain way, from here on.
-        StopSharing();
+    if (shareable_ && !SharesMemory()) {
+        if (!Make(kRoom)) {
+            // The server cannot reach our memory: the plain way, from here on.
+            StopSharing();
+        }
     }
-    // The parts are drawn afresh before each send: the room is made only for a new size.
-    if (plain_.size() != whole / sizeof(uint32_t)) plain_.assign(whole / sizeof(uint32_t), 0);
     return true;
+}
+
+int X11Present::BandRows(int width) const {
+    const size_t row = Bytes({0, 0, std::max(width, 1), 1});
+    return static_cast<int>(std::max<size_t>(kRoom / 4 / row, 1));
 }
 
 void X11Present::TakeRefusals() {
@@ -311,16 +315,17 @@ bool X11Present::Place(const SDL_Rect* parts, int count, uint8_t** pixels) {
         bytes += Bytes(r);
         sizes_.push_back(Bytes(r));
     }
-    if (bytes > Bytes({0, 0, width_, height_})) return false;
     offsets_.resize(sizes_.size());
     uint8_t* base = nullptr;
     if (SharesMemory()) {
         size_t begin = 0, end = 0;
-        ring_.Lay(sizes_.data(), count, offsets_.data(), begin, end);
+        if (!ring_.Lay(sizes_.data(), count, offsets_.data(), begin, end)) return false;
         WaitUntilTaken(begin, end);
         base = reinterpret_cast<uint8_t*>(shared_->segment.shmaddr);
     } else {
         // Each part is copied into its request as it goes: the same room serves every picture.
+        if (bytes > kRoom) return false;
+        if (plain_.size() * sizeof(uint32_t) < bytes) plain_.resize(bytes / sizeof(uint32_t));
         size_t at = 0;
         for (size_t i = 0; i < sizes_.size(); ++i) offsets_[i] = at, at += sizes_[i];
         base = reinterpret_cast<uint8_t*>(plain_.data());

@@ -4,12 +4,14 @@
 // server to take it.
 //
 // Where the server can read our memory (a local server in our IPC namespace), the memory is shared
-// with it: the pieces follow one another round a ring of a whole window's pictures and half as
-// much again, so a piece is written again only long after it was sent. The server says it took a
-// part only now and then (a completion event asked for once a quarter of the ring has gone out),
-// which tells of every part sent before it too; only a piece whose part the server has still not
-// taken by the time the ring comes round to it is waited for. Elsewhere (X over TCP or ssh, a game
-// in an IPC namespace of its own) each part goes out in the request itself.
+// with it: the pieces follow one another round a ring of a megabyte, the frames of many slides'
+// steps, so a piece is written again only long after it was sent. The server says it took a part
+// only now and then (a completion event asked for once a quarter of the ring has gone out), which
+// tells of every part sent before it too; only a piece whose part the server has still not taken
+// by the time the ring comes round to it is waited for. Elsewhere (X over TCP or ssh, a game in an
+// IPC namespace of its own) each part goes out in the request itself, from room of the same size.
+// A window painted whole (the first picture, an expose, a new size) goes out a band of rows at a
+// time, each band a quarter of that room: the memory stays the same at any window size.
 //
 // A picture of a moment to come is sent at once all the same, behind a request that the server
 // wait for its own clock to reach that moment (the SYNC extension's SERVERTIME counter, in
@@ -41,6 +43,8 @@ public:
 
     // Takes the window on when it lies on an X display whose pixels are 32-bit words of red,
     // green and blue (24- and 30-bit screens); false otherwise, and SDL's window surface serves.
+    // Opened before the window is shown, the window is black from the moment it maps: the server
+    // paints it so itself.
     bool Open(SDL_Window* window);
     void Close() override;
     bool IsOpen() const { return display_ != nullptr; }
@@ -48,6 +52,7 @@ public:
     // PartPresenter; Send returns at once.
     bool Fit(int width, int height) override;
     bool Place(const SDL_Rect* parts, int count, uint8_t** pixels) override;
+    int BandRows(int width) const override;
     void Send(int64_t inUs = 0) override;
     // The server holds pictures back until their moment: its clock is known to be ours.
     bool HoldsBack() const { return serverTime_ != 0; }
@@ -98,7 +103,7 @@ private:
     bool refused_ = false;
     int width_ = 0, height_ = 0;
     PictureRing ring_;
-    std::vector<uint32_t> plain_;  // where the parts are drawn when the memory is not shared
+    std::vector<uint32_t> plain_;  // where the parts are drawn when the memory is not shared: as the largest so far
     std::vector<Part> placed_;  // parts of the picture to send
     std::vector<size_t> sizes_, offsets_;
 };
