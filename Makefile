@@ -14,7 +14,7 @@ PREFIX ?= /usr/local
 GAMESDIR ?= games
 
 .PHONY: game play test build bootstrap bootstrap-bench web play-web test-sanitize fuzz soak screenshots \
-	bench-headless bench-web release install uninstall package clean format
+	bench-headless bench-window bench-web release install uninstall package clean format
 
 # Runs a build step with its chatter in LOG; shows the chatter only when the step fails.
 #   $(call quietly,LOG,COMMANDS)
@@ -90,6 +90,11 @@ bench-headless: bootstrap-bench
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target quadrimosaic-script
 	@bench/headless_bench.sh $(BUILD)/quadrimosaic-script
+
+# The window as a player sees it, beside the limit clients and the peers: on DESKTOP (desktop unless
+# given: Xvfb with a window manager and a session bus), RUNS runs (7 unless given).
+bench-window: bootstrap-bench build
+	@bench/window_bench.sh $(BUILD)/quadrimosaic $(or $(RUNS),7) $(or $(DESKTOP),desktop)
 
 # The page in headless Chromium (its paints, its CPU, slides at slowed-down CPUs, its size, Lighthouse's
 # scores), then the window's bench beside it in the same run.

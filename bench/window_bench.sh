@@ -9,7 +9,8 @@
 #   bench/window_bench.sh [QUADRIMOSAIC [RUNS [DESKTOP]]]      (RUNS: 7 unless given)
 # DESKTOP is desktop unless given (Xvfb at 1920 x 1200 with openbox), or one of
 # tests/window/xvfb_session.bash's, each with openbox and the session bus too: plain (no window
-# manager), tcp, ipc, deep, clock, weston; or wayland: Weston with every program on Wayland itself
+# manager), tcp, ipc, deep, clock, nosync (the build's tests/libwithout_sync.so unless QM_WITHOUT_SYNC
+# names another), weston; or wayland: Weston with every program on Wayland itself
 # (no DISPLAY). Every program runs on that desktop, as the game does (over TCP, in an IPC namespace
 # of its own...). On Weston the pixels are grabbed from its output's window, as the player sees them,
 # the display servers are Weston, Xwayland and the Xvfb under them, the windows keep the size they
@@ -28,7 +29,7 @@ for tool in "$WATCH" "$BIN/limit_xlib" "$BIN/limit_sdl"; do
     [ -x "$tool" ] || { echo "no $tool: make build makes it (needs libxtst-dev)" >&2; exit 1; }
 done
 for tool in openbox dbus-daemon xprop; do
-    command -v "$tool" >/dev/null || { echo "no $tool: scripts/bootstrap test installs it" >&2; exit 1; }
+    command -v "$tool" >/dev/null || { echo "no $tool: scripts/bootstrap bench installs it" >&2; exit 1; }
 done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-bench.XXXXXX")
 trap 'kill "${PID:-}" "${WM_PID:-}" "${BUS_PID:-}" 2>/dev/null; stop_all' EXIT
@@ -42,8 +43,15 @@ case $DESKTOP in
     desktop) XVFB_SCREEN=1920x1200x24 start_desktop plain ;;
     deep) XVFB_SCREEN=1920x1200x30 start_desktop deep ;;
     wayland) start_desktop weston && GAME_ENV=(-u DISPLAY) ;;
+    nosync)
+        export QM_WITHOUT_SYNC=${QM_WITHOUT_SYNC:-$(dirname "$GAME")/tests/libwithout_sync.so}
+        XVFB_SCREEN=1920x1200x24 start_desktop nosync
+        ;;
     plain | tcp | ipc | clock | weston) XVFB_SCREEN=1920x1200x24 start_desktop "$DESKTOP" ;;
-    *) echo "bench: no desktop '$DESKTOP' (desktop, plain, tcp, ipc, deep, clock, weston, wayland)" >&2; exit 1 ;;
+    *)
+        echo "bench: no desktop '$DESKTOP' (desktop, plain, tcp, ipc, deep, clock, nosync, weston, wayland)" >&2
+        exit 1
+        ;;
 esac
 SERVERS="$XVFB_PID ${WESTON_PID:-} ${XWAYLAND_PID:-}"
 if [ -n "${WESTON_PID:-}" ]; then
