@@ -97,7 +97,8 @@ wakeups() {
         awk '/ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
 peak_mib() { awk '/VmHWM/ { printf "%.1f\n", $2 / 1024 }' /proc/"$1"/status; }
-field() { sed -n "s/.*[[:space:]]$1=\([^[:space:]]*\).*/\1/p; s/^$1=\([^[:space:]]*\).*/\1/p" | head -1; }
+# Field $1 of each line read, one value a line.
+field() { sed -n "s/.*[[:space:]]$1=\([^[:space:]]*\).*/\1/p; s/^$1=\([^[:space:]]*\).*/\1/p"; }
 opposite() { case $1 in Left) echo Right ;; Right) echo Left ;; Up) echo Down ;; Down) echo Up ;; esac; }
 # The window's inside to $1 x $2 at the screen's corner, given the time to draw it afresh; on
 # Weston the grabber's window is Weston's output, which keeps its size.
