@@ -17,10 +17,11 @@ void FramePacer::ShowAt(int64_t emulatedUs) {
         const int64_t lag = now - RealMomentOf(emulatedUs);
         if (lag > kMaxCatchUpUs) anchorRealUs_ += lag - kMaxCatchUpUs;
     }
-    // Further ahead than the display takes pictures, this one waits for its own moment, and the
-    // next few are handed over with it.
+    // Further ahead than the display takes pictures, this one waits until just before its own
+    // moment, and the next few are handed over with it.
     const int64_t moment = RealMomentOf(emulatedUs);
-    if (moment - now > display_.LeadUs()) display_.Wait(moment, false);
+    const int64_t ahead = std::min(display_.LeadUs(), kHandedAheadUs);
+    if (moment - now > display_.LeadUs() + ahead) display_.Wait(moment - ahead, false);
     lastMomentUs_ = std::max(moment, now);
     display_.Show(lastMomentUs_);
     lastShownUs_ = emulatedUs;

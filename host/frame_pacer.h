@@ -10,7 +10,9 @@
 //
 // A display that can hold a picture back until its moment (an X server told to wait on its own
 // clock) is handed the pictures of the next few frames at once, and the game runs on meanwhile:
-// one wake-up for several frames of a slide instead of one for each.
+// one wake-up for several frames of a slide instead of one for each. The game wakes a little before
+// the first of them is due, so that the display times that one by its clock too: pictures timed
+// some by the display's clock and some by ours come unevenly, the display's late by its own wake-up.
 #pragma once
 
 #include <algorithm>
@@ -32,7 +34,8 @@ public:
         // while the game runs, and when it waits.
         virtual bool TakeNewPicture() = 0;
         // Shows the new picture at real moment realUs: at once when that is now or past, else
-        // held back by the display itself until then, never more than LeadUs() ahead.
+        // held back by the display itself until then, never more than LeadUs() (and kHandedAheadUs)
+        // ahead.
         virtual void Show(int64_t realUs) = 0;
         // How far ahead of its moment the display takes a picture; 0: only at its moment.
         virtual int64_t LeadUs() { return 0; }
@@ -74,6 +77,9 @@ public:
     // After a stall (the machine busy, the process stopped) the game catches up on at most this
     // much real time, running flat out; the rest of the stall is forgotten.
     static constexpr int64_t kMaxCatchUpUs = 50'000;
+    // How long before its moment a display that holds pictures back is handed the picture the game
+    // waited for (never more than its lead): more than the game's own wake-up may take.
+    static constexpr int64_t kHandedAheadUs = 2'000;
 
 private:
     // The real moment emulated moment emulatedUs shows at.

@@ -162,7 +162,8 @@ TEST(FramePacer, AStallIsCaughtUpOnForAtMostItsBound) {
 }
 
 // A display that holds pictures back until their moments is handed a slide's pictures three at
-// a time: the game sleeps before every third, and each still shows one frame after the last.
+// a time: the game sleeps until just before every third, and each still shows one frame after the
+// last, every one after the first held back by the display.
 TEST(FramePacer, ADisplayThatHoldsPicturesBackIsHandedTheNextTwoFramesWithTheOneDue) {
     PacerRig rig;
     rig.display.lead = 2 * kFrame;
@@ -180,8 +181,15 @@ TEST(FramePacer, ADisplayThatHoldsPicturesBackIsHandedTheNextTwoFramesWithTheOne
         if (i > 1) {
             EXPECT_EQ(p.realUs - rig.display.shown[i - 1].realUs, kFrame) << i;
         }
-        EXPECT_LE(p.realUs - p.handedUs, 2 * kFrame) << "handed over no further ahead than the lead: " << i;
-        EXPECT_EQ(p.handedUs == p.realUs, (i - 1) % 3 == 0) << "picture " << i;
+        const int64_t ahead = p.realUs - p.handedUs;
+        EXPECT_LE(ahead, 2 * kFrame + FramePacer::kHandedAheadUs) << "no further ahead than the lead: " << i;
+        if (i == 1) {
+            EXPECT_EQ(ahead, 0) << "the first at once";
+        } else if ((i - 1) % 3 == 0) {
+            EXPECT_EQ(ahead, FramePacer::kHandedAheadUs) << "woken for just before picture " << i;
+        } else {
+            EXPECT_GE(ahead, kFrame) << "handed over with the one before: " << i;
+        }
     }
     EXPECT_EQ(rig.display.waits - waitsBefore, 3) << "woken for pictures 4, 7 and 10 of the slide's 12";
 }

@@ -68,17 +68,9 @@ leave_desktop() {
 # must show all 13 of their pictures, each at most $3 ms after the one before and at least the
 # game's frame less 4 ms.
 check_slides() {
-    local name=$1 win=$2 most=$3 across back
-    "$WATCH" send "$win" 100 Return
-    "$WATCH" still "$win" 2500 || fail "$name: the game never came to rest after its shuffle"
-    [ "$("$WATCH" first "$win" o)" = o ] || fail "$name: mouse steering did not go off"
-    across=$("$WATCH" first "$win" Left Right)
-    case $across in
-        Left) back=Right ;;
-        Right) back=Left ;;
-        *) fail "$name: neither Left nor Right moves a block" ;;
-    esac
-    "$WATCH" watch "$win" "$back" "$across" >"$WORK/$name/slides.txt" || fail "$name: the grabber failed"
+    local name=$1 win=$2 most=$3
+    ready_to_slide "$win" "$name: "
+    "$WATCH" watch "$win" "$BACK" "$ACROSS" >"$WORK/$name/slides.txt" || fail "$name: the grabber failed"
     awk -v most="$most" '
         {
             for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }

@@ -14,22 +14,13 @@ mkdir -p "$WORK/window"
 
 start_game "$WORK/window"
 wait_idle
-# A new game of the options shown; once its shuffle is over, mouse steering off, so that a key's
-# first change is the block's.
-"$WATCH" send "$WID" 100 Return
-"$WATCH" still "$WID" 2500 || fail "the game never came to rest after its shuffle"
-[ "$("$WATCH" first "$WID" o)" = o ] || fail "mouse steering did not go off"
-across=$("$WATCH" first "$WID" Left Right)
-case $across in
-    Left) back=Right ;;
-    Right) back=Left ;;
-    *) fail "neither Left nor Right moves a block" ;;
-esac
+# A new game of the options shown, ready for its slides.
+ready_to_slide "$WID"
 
 # Each slide's gaps between pictures, in ms: one frame is 16.67. A loaded machine may be late now
 # and then, so the bound is looser than the player would notice; pictures that bunch together
 # (two at once, then a long wait) are far outside it.
-"$WATCH" watch "$WID" "$back" "$across" "$back" "$across" >"$WORK/slides.txt" || fail "the grabber failed"
+"$WATCH" watch "$WID" "$BACK" "$ACROSS" "$BACK" "$ACROSS" >"$WORK/slides.txt" || fail "the grabber failed"
 awk '
     {
         for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }

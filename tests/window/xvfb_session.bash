@@ -195,6 +195,22 @@ game_errors() {
     grep -v -E '^(window|key|frame|idle|end) ' "$GAME_DIR/stderr.txt"
 }
 
+# Starts a new game of the options shown in window $1 with the grabber $WATCH and, once its shuffle
+# is over, turns mouse steering off, so that a key's first change is the block's; sets ACROSS to the
+# arrow that slides a block across and BACK to the one that slides it back. $2 begins every failure.
+ready_to_slide() {
+    local win=$1 say=${2:-}
+    "$WATCH" send "$win" 100 Return
+    "$WATCH" still "$win" 2500 || fail "${say}the game never came to rest after its shuffle"
+    [ "$("$WATCH" first "$win" o)" = o ] || fail "${say}mouse steering did not go off"
+    ACROSS=$("$WATCH" first "$win" Left Right)
+    case $ACROSS in
+        Left) BACK=Right ;;
+        Right) BACK=Left ;;
+        *) fail "${say}neither Left nor Right moves a block" ;;
+    esac
+}
+
 # Waits at most $1 tenths of a second (20 s unless given) for the game to end, else fails with
 # $2; sets STATUS.
 wait_game_end() {
