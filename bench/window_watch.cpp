@@ -136,14 +136,16 @@ public:
         }
     }
     double GrabMs() const { return grabs_ ? grabMs_ / static_cast<double>(grabs_) : 0; }
-    // Writes the last grab as a binary PPM; false when the file cannot be written.
-    bool Write(const std::string& path) const {
+    // The pixels of the last grab, as the server's 32-bit words.
+    const std::vector<char>& Last() const { return last_; }
+    // Writes pixels of a grab as a binary PPM; false when the file cannot be written.
+    bool Write(const std::string& path, const std::vector<char>& pixels) const {
         FILE* out = std::fopen(path.c_str(), "wb");
         if (!out) return false;
         std::fprintf(out, "P6\n%d %d\n255\n", width_, height_);
         std::vector<unsigned char> row(static_cast<size_t>(width_) * 3);
         for (int y = 0; y < height_; ++y) {
-            const auto* p = reinterpret_cast<const uint32_t*>(last_.data() + static_cast<size_t>(y) * image_->bytes_per_line);
+            const auto* p = reinterpret_cast<const uint32_t*>(pixels.data() + static_cast<size_t>(y) * image_->bytes_per_line);
             for (int x = 0; x < width_; ++x) {
                 row[x * 3] = static_cast<unsigned char>(p[x] >> 16);
                 row[x * 3 + 1] = static_cast<unsigned char>(p[x] >> 8);
@@ -210,24 +212,27 @@ struct Watched {
     std::vector<double> changesMs;  // after the key
 };
 
-// Presses key and grabs until the window settles.
+// Presses key and grabs until the window settles. The pictures are kept and written only then:
+// writing one takes longer than a frame, and the grabs meanwhile would miss the next.
 Watched Watch(Grabber& grabber, const char* key) {
     grabber.WaitStill(kStillMs, 10'000);
     Watched w;
     const char* frames = std::getenv("WATCH_FRAMES");
+    std::vector<std::vector<char>> seen;
     const double start = NowMs();
     PressKey(key);
     for (double at = start;;) {
         if (grabber.Grab(at) > 0) {
             w.changesMs.push_back(at - start);
-            if (frames) {
-                char name[64];
-                std::snprintf(name, sizeof name, "/frame-%s-%03zu.ppm", key, w.changesMs.size());
-                if (!grabber.Write(frames + std::string(name))) std::fprintf(stderr, "window_watch: cannot write %s\n", name);
-            }
+            if (frames) seen.push_back(grabber.Last());
         }
         const double quiet = at - start - (w.changesMs.empty() ? 0 : w.changesMs.back());
         if (w.changesMs.empty() ? quiet > kNoChangeMs : quiet > kSettleMs) break;
+    }
+    for (size_t i = 0; i < seen.size(); ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/frame-%s-%03zu.ppm", key, i + 1);
+        if (!grabber.Write(frames + std::string(name), seen[i])) std::fprintf(stderr, "window_watch: cannot write %s\n", name);
     }
     w.moved = !w.changesMs.empty();
     if (w.moved) w.latencyMs = w.changesMs.front();
