@@ -41,6 +41,11 @@ void SetHints(const std::string& driver) {
     // SDL would otherwise take a DirectColor visual where the screen has one (a 30-bit screen
     // has), whose colours go through a colour map the window sends no pictures through.
     if (driver == "x11") setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+    // The game takes one key at a time and has no use for a character composed of several (a dead
+    // key and a letter): the locale's table of such sequences, half a megabyte that X's input
+    // method (or, on Wayland, the keyboard library) reads as SDL starts, cost about 10 ms of
+    // start-up, a quarter of it. A table the player names is still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     // A puzzle waiting for its player should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
