@@ -41,13 +41,21 @@ void SetHints(const std::string& driver) {
     // SDL would otherwise take a DirectColor visual where the screen has one (a 30-bit screen
     // has), whose colours go through a colour map the window sends no pictures through.
     if (driver == "x11") setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
-    // The game takes one key at a time and has no use for a character composed of several (a dead
-    // key and a letter): the locale's table of such sequences, half a megabyte that X's input
-    // method (or, on Wayland, the keyboard library) reads as SDL starts, cost about 10 ms of
-    // start-up, a quarter of it. A table the player names is still read.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
     // A puzzle waiting for its player should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
+// SDL started on driver; false with SDL's reason.
+bool StartSdl(const std::string& driver) {
+    // The game takes one key at a time and has no use for a character composed of several (a dead
+    // key and a letter): the locale's table of such sequences, half a megabyte that X's input
+    // method reads as SDL starts, cost about 10 ms of start-up, a quarter of it. None is read
+    // unless the player names one; the environment is left as it was.
+    const bool skipCompose = driver == "x11" && std::getenv("XCOMPOSEFILE") == nullptr;
+    if (skipCompose) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (skipCompose) unsetenv("XCOMPOSEFILE");
+    return started;
 }
 
 }  // namespace
@@ -81,7 +89,7 @@ bool Open(const std::function<bool(std::string& why)>& openWindow, std::string& 
         if (way.driver == "wayland" && !Reachable(std::getenv("WAYLAND_DISPLAY"))) {
             // Said here in the game's line, rather than by the Wayland library on a line of its own.
             why = "XDG_RUNTIME_DIR, where its socket would be, is not set";
-        } else if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        } else if (!StartSdl(way.driver)) {
             why = SDL_GetError();
             // SDL's word when the driver found no server.
             if (why == way.driver + " not available") why = "nothing answers there";

@@ -37,6 +37,8 @@ bool WindowScreen::Open(const char* title, std::string& error) {
     // so that the server paints it black as it maps, before the game's first frame, rather than
     // leaving whatever the desktop had there.
     const bool onX = x11_.Open(window_);
+    blackSoFar_ = onX;
+    mustRedraw_ = !onX;
     SDL_ShowWindow(window_);
     int top = 0, left = 0, bottom = 0, right = 0;
     if (desktop_room::Frame(window_, top, left, bottom, right)) fit(top, left, bottom, right);
@@ -98,7 +100,7 @@ void WindowScreen::ToggleFullscreen() {
         SDL_SetWindowSize(window_, windowedW_, windowedH_);
         fullscreen_ = false;
     }
-    mustRedraw_ = true;
+    MustRedraw();
 }
 
 // The window's pixels as 0xRRGGBB words: its own surface when it is made so (X11 at 24 bits is),
@@ -141,14 +143,15 @@ bool WindowScreen::ShowThrough(PartPresenter& presenter, const Picture& frame, c
     if (!presenter.Fit(w, h)) {
         // No room at this size: SDL's way from here on.
         presenter.Close();
+        blackSoFar_ = false;
         mustRedraw_ = true;
         return false;
     }
     // The server refused part of what went before (and the presenter took a plainer way): every
     // placement shows all the same, the window painted whole.
-    if (presenter.TakeRefusal()) mustRedraw_ = true;
+    if (presenter.TakeRefusal()) MustRedraw();
     // Fresh pixels for a new size: all of them are painted.
-    if (w != canvasW_ || h != canvasH_) mustRedraw_ = true;
+    if (w != canvasW_ || h != canvasH_) MustRedraw();
     canvasW_ = w, canvasH_ = h;
     const window_layout::Rect area = window_layout::PictureRect(w, h);
     sent_.clear();
@@ -162,6 +165,8 @@ bool WindowScreen::ShowThrough(PartPresenter& presenter, const Picture& frame, c
         }
     }
     pixels_.resize(sent_.size());
+    if (!mustRedraw_ && sent_.empty()) return true;
+    blackSoFar_ = false;
     if (mustRedraw_ || !presenter.Place(sent_.data(), static_cast<int>(sent_.size()), pixels_.data())) {
         // The whole window, its black bars too, a band of rows at a time: each band is sent before
         // the next is drawn, and only the first waits for the picture's moment, the rest going out

@@ -43,8 +43,11 @@ public:
     // with look, now: the player did nothing the window could know of yet. False where the
     // display cannot tell.
     bool NothingWaiting(bool look) { return x11_.IsOpen() && x11_.NothingWaiting(look); }
-    // The window was exposed or resized: everything is painted again at the next present.
-    void MustRedraw() { mustRedraw_ = true; }
+    // The window was exposed or resized: everything is painted again at the next present. Not
+    // while the window has shown nothing but black: the X server paints it black itself.
+    void MustRedraw() {
+        if (!blackSoFar_) mustRedraw_ = true;
+    }
     bool RedrawDue() const { return mustRedraw_; }
     void ToggleFullscreen();
 
@@ -73,6 +76,9 @@ private:
     uint64_t shows_ = 0;
     int pictureWidth_ = Screen::kWidthPx;  // of the picture last shown
     bool mustRedraw_ = true;  // exposed, resized, targets lost
+    // On X until a picture with more than black in it is sent: the window's background is black,
+    // painted by the server as it maps and wherever it is exposed or grows.
+    bool blackSoFar_ = false;
 
     // fullscreen toggling: the windowed size to return to
     bool fullscreen_ = false;
