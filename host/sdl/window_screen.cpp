@@ -28,6 +28,15 @@ bool WindowScreen::Open(const char* title, std::string& error) {
         const SDL_Rect& a = room.area;
         const window_layout::Rect size =
             window_layout::DefaultWindow(a.w - left - right, a.h - top - bottom, room.scale);
+        // SDL waits for the desktop after each change of size or place (on X up to a tenth of a
+        // second, 10 ms at the least once the window shows): a window that has its size already and
+        // lies wholly on the work area, frame and all, is left where the desktop put it.
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetWindowPosition(window_, &x, &y);
+        const bool onArea =
+            x - left >= a.x && y - top >= a.y && x + w + right <= a.x + a.w && y + h + bottom <= a.y + a.h;
+        if (w == size.w && h == size.h && onArea) return;
         SDL_SetWindowSize(window_, size.w, size.h);
         SDL_SetWindowPosition(window_, a.x + left + (a.w - left - right - size.w) / 2,
                               a.y + top + (a.h - top - bottom - size.h) / 2);
