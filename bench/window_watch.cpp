@@ -266,14 +266,20 @@ int Launch(const char* name, char** command) {
         }
         grabber.Grab(at);
     }
+    // The program's window has its name from the moment it is made, before it maps: found then,
+    // it is grabbed from the moment it can be seen. (Found only at its map, the grabber's own
+    // look at the tree and its first grab came several milliseconds after the program's first
+    // picture.) A window manager's frame holds the program's window: its map is found too.
+    std::vector<Window> made;
     while (!window) {
         while (XPending(display)) {
             XEvent e;
             XNextEvent(display, &e);
-            if (e.type == MapNotify && (window = FindNamed(e.xmap.window, name))) {
-                mapMs = NowMs() - start;
-                break;
-            }
+            if (e.type == CreateNotify) made.push_back(e.xcreatewindow.window);
+            if (e.type == MapNotify && (window = FindNamed(e.xmap.window, name))) break;
+        }
+        for (size_t i = 0; i < made.size() && !window; ++i) {
+            if (Named(made[i], name)) window = made[i];
         }
         if (window) break;
         int status = 0;
@@ -283,11 +289,19 @@ int Launch(const char* name, char** command) {
         }
         usleep(200);
     }
-    Focus(window);
-    grabber.Attach(window);
+    if (!given && !grabber.Attach(window)) {
+        std::fprintf(stderr, "window_watch: the window %s went\n", name);
+        return 1;
+    }
     double firstMs = -1, lastChange = 0;
     for (;;) {
-        if (grabber.Grab(at) > 0) {
+        const int grabbed = grabber.Grab(at);
+        // Until the window (and a window manager's frame round it) is mapped, it cannot be read.
+        if (grabbed >= 0 && mapMs == 0) {
+            mapMs = at - start;
+            Focus(window);
+        }
+        if (grabbed > 0) {
             lastChange = at;
             if (firstMs < 0 && (given || !grabber.OneColour())) firstMs = at - start;
         }
