@@ -192,6 +192,13 @@ bool Named(Window w, const char* name) {
     return same;
 }
 
+// A window that shows pixels, not one that only takes input (as GTK's hidden leader window).
+bool Visible(Window w) {
+    XWindowAttributes a;
+    xError = false;
+    return XGetWindowAttributes(display, w, &a) && !xError && a.c_class == InputOutput;
+}
+
 // The window named name at w or below it: a window manager maps its own frame, the program's
 // window inside.
 Window FindNamed(Window w, const char* name) {
@@ -279,7 +286,7 @@ int Launch(const char* name, char** command) {
             if (e.type == MapNotify && (window = FindNamed(e.xmap.window, name))) break;
         }
         for (size_t i = 0; i < made.size() && !window; ++i) {
-            if (Named(made[i], name)) window = made[i];
+            if (Named(made[i], name) && Visible(made[i])) window = made[i];
         }
         if (window) break;
         int status = 0;
