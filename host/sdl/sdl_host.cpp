@@ -104,14 +104,16 @@ void SdlHost::RepaintIfDue() {
 // SDL's look (a few reads of the connection, every event through its filters) is made only when
 // the display may have sent something: on X, when a picture that just went out (which read the
 // connection) found something waiting, or else when a read of the connection finds something;
-// and at least every kMostUnpumpedUs all the same.
+// and at least every kMostUnpumpedUs all the same. None before the first picture: what the desktop
+// sends as the window maps (its place, the focus, the frame) costs SDL a few milliseconds of
+// questions to the server, and the player has seen nothing to act on yet.
 void SdlHost::PumpInput() {
     Impl& h = *impl_;
     if (!h.screen.IsOpen()) return;
     const int64_t now = ClockUs();
     const bool justShown = h.screen.Shows() != h.pumpedShows;
     h.pumpedShows = h.screen.Shows();
-    if (h.screen.NothingWaiting(!justShown) && now - h.lastPumpUs < kMostUnpumpedUs) return;
+    if ((h.screen.Shows() == 0 || h.screen.NothingWaiting(!justShown)) && now - h.lastPumpUs < kMostUnpumpedUs) return;
     h.lastPumpUs = now;
     h.input->Pump();
     RepaintIfDue();

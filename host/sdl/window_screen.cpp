@@ -22,26 +22,8 @@ bool WindowScreen::Open(const char* title, std::string& error) {
     }
     // Sized for the desktop before it shows; once shown, the desktop's frame is known, and a
     // window that the frame would push off the work area is made smaller.
-    const desktop_room::Room room =
-        desktop_room::Measure(window_, window_layout::kDefaultWidth, window_layout::kDefaultHeight);
-    auto fit = [&](int top, int left, int bottom, int right) {
-        const SDL_Rect& a = room.area;
-        const window_layout::Rect size =
-            window_layout::DefaultWindow(a.w - left - right, a.h - top - bottom, room.scale);
-        // SDL waits for the desktop after each change of size or place (on X up to a tenth of a
-        // second, 10 ms at the least once the window shows): a window that has its size already and
-        // lies wholly on the work area, frame and all, is left where the desktop put it.
-        int w = 0, h = 0, x = 0, y = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        SDL_GetWindowPosition(window_, &x, &y);
-        const bool onArea =
-            x - left >= a.x && y - top >= a.y && x + w + right <= a.x + a.w && y + h + bottom <= a.y + a.h;
-        if (w == size.w && h == size.h && onArea) return;
-        SDL_SetWindowSize(window_, size.w, size.h);
-        SDL_SetWindowPosition(window_, a.x + left + (a.w - left - right - size.w) / 2,
-                              a.y + top + (a.h - top - bottom - size.h) / 2);
-    };
-    fit(0, 0, 0, 0);
+    room_ = desktop_room::Measure(window_, window_layout::kDefaultWidth, window_layout::kDefaultHeight);
+    Fit(0, 0, 0, 0);
     // On X the window's pixels are sent by a presenter of its own, opened before the window shows
     // so that the server paints it black as it maps, before the game's first frame, rather than
     // leaving whatever the desktop had there.
@@ -49,11 +31,10 @@ bool WindowScreen::Open(const char* title, std::string& error) {
     blackSoFar_ = onX;
     mustRedraw_ = !onX;
     SDL_ShowWindow(window_);
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (desktop_room::Frame(window_, top, left, bottom, right)) fit(top, left, bottom, right);
-    SDL_SetWindowMinimumSize(window_, window_layout::kMinWidth, window_layout::kMinHeight);
-    SetWindowIcon(window_);
-    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    // On X the window manager holds the server for a while after the window maps, and every
+    // question asked of it meanwhile waits: the first picture is sent first, to show the moment
+    // the server is free, and the rest of the opening follows it.
+    if (!onX) FinishOpening();
     frameLog_ = FrameLogWanted();
     // On Wayland too the window's pixels are sent by a presenter of its own; SDL's window surface
     // serves elsewhere, and is not asked for where a presenter serves, where it may not exist (a
@@ -82,6 +63,31 @@ bool WindowScreen::Open(const char* title, std::string& error) {
     }
     if (frameLog_) std::fprintf(stderr, "window %lld\n", static_cast<long long>(WallClockUs()));
     return true;
+}
+
+void WindowScreen::FinishOpening() {
+    opened_ = true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (desktop_room::Frame(window_, top, left, bottom, right)) Fit(top, left, bottom, right);
+    SDL_SetWindowMinimumSize(window_, window_layout::kMinWidth, window_layout::kMinHeight);
+    SetWindowIcon(window_);
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+}
+
+void WindowScreen::Fit(int top, int left, int bottom, int right) {
+    const SDL_Rect& a = room_.area;
+    const window_layout::Rect size = window_layout::DefaultWindow(a.w - left - right, a.h - top - bottom, room_.scale);
+    // SDL waits for the desktop after each change of size or place (on X up to a tenth of a
+    // second, 10 ms at the least once the window shows): a window that has its size already and
+    // lies wholly on the work area, frame and all, is left where the desktop put it.
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &x, &y);
+    const bool onArea = x - left >= a.x && y - top >= a.y && x + w + right <= a.x + a.w && y + h + bottom <= a.y + a.h;
+    if (w == size.w && h == size.h && onArea) return;
+    SDL_SetWindowSize(window_, size.w, size.h);
+    SDL_SetWindowPosition(window_, a.x + left + (a.w - left - right - size.w) / 2,
+                          a.y + top + (a.h - top - bottom - size.h) / 2);
 }
 
 void WindowScreen::Close() {
@@ -137,6 +143,7 @@ bool WindowScreen::Show(const Picture& frame, const std::vector<ScreenArea>& par
     if (!onX) ShowOnSurface(frame, parts);  // at once
     mustRedraw_ = false;
     ++shows_;
+    if (!opened_) FinishOpening();
     return onX && x11_.HoldsBack();
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/screen_picture.h"
 #include "host/picture_scaler.h"
+#include "host/sdl/desktop_room.h"
 #include "host/sdl/wayland_present.h"
 #include "host/sdl/x11_present.h"
 #include "host/window_layout.h"
@@ -56,6 +57,12 @@ public:
     int PictureWidth() const { return pictureWidth_; }
 
 private:
+    // What opening the window leaves until its first picture is out on X: the window made to fit
+    // the work area with the desktop's frame, its smallest size, its icon.
+    void FinishOpening();
+    // The window at its default size for the room, moved whole onto the work area with a frame
+    // of these sides, unless it lies there at that size already.
+    void Fit(int top, int left, int bottom, int right);
     SDL_Surface* Canvas(SDL_Surface* surface);
     // Shows what is new through the Wayland presenter, else SDL's window surface, at once.
     void ShowOnSurface(const Picture& frame, const std::vector<ScreenArea>& parts);
@@ -64,6 +71,8 @@ private:
                      int64_t inUs);
 
     SDL_Window* window_ = nullptr;
+    desktop_room::Room room_;  // where the window may lie, measured as it opened
+    bool opened_ = false;      // FinishOpening done
     PictureScaler scaler_;
     SDL_Surface* staging_ = nullptr;  // for a window whose pixels are not 0xRRGGBB words
     X11Present x11_;  // on X: the window's pixels, sent without SDL's wait for the server
