@@ -1,8 +1,9 @@
 // limit_xlib: the least a sliding-block window can do on X, for the bench to hold the game beside.
 // It maps 960 x 720, puts one full picture (from shared memory), and for each arrow key slides a
-// block: 13 rectangles across or 9 down, one per frame, 1/60 s apart. With --hold-back it sends the
-// frames due within the next two frames at once, each behind a SYNC await on the server's clock
-// (SERVERTIME), and sleeps until the next is due: the game's scheme. Without it, its own timer.
+// block: 13 rectangles across or 9 down, one per frame, 1/60 s apart. With --hold-back, the game's
+// scheme: the first at once, then three frames at a time, each behind a SYNC await on the server's
+// clock (SERVERTIME), sent 2 ms before the last of the three before is due, while the server still
+// holds it. Without it, each frame by its own timer.
 //   limit_xlib [--hold-back]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     XMapWindow(dpy, win);
     int dx = 0, dy = 0, left = 0;  // the slide under way: its direction and the frames still to show
     int64_t dueUs = 0;             // when its next frame is due
+    int64_t wakeUs = 0;            // when the next frames are sent
     for (;;) {
         while (XPending(dpy)) {
             XEvent e;
@@ -125,20 +127,33 @@ int main(int argc, char** argv) {
             left = dx ? 13 : dy ? 9 : 0;
             const int x = blockX + dx * kStepPx * left, y = blockY + dy * kStepPx * left;
             if (x < kStepPx || y < kStepPx || x + kBlockW + kStepPx > width || y + kBlockH + kStepPx > height) left = 0;
-            dueUs = NowUs();
-        }
-        if (left > 0 && NowUs() >= dueUs - 500) {
-            // Held back: this frame and those due within two more, each at its moment by the server.
-            const int batch = serverTime != None ? 3 : 1;
-            for (int i = 0; i < batch && left > 0; ++i, --left, dueUs += kFrameUs) {
-                if (i > 0) HoldUntil(dueUs);
+            dueUs = wakeUs = NowUs();
+            if (left > 0) {
+                // The first at once.
                 PutStep(dx, dy);
+                --left, dueUs += kFrameUs;
+                XFlush(dpy);
+            }
+        }
+        if (left > 0 && NowUs() >= wakeUs - 500) {
+            if (serverTime != None) {
+                // Held back: the next three, each at its moment by the server.
+                for (int i = 0; i < 3 && left > 0; ++i, --left, dueUs += kFrameUs) {
+                    HoldUntil(dueUs);
+                    PutStep(dx, dy);
+                }
+                wakeUs = dueUs - kFrameUs - 2000;
+            } else {
+                PutStep(dx, dy);
+                --left, dueUs += kFrameUs;
+                wakeUs = dueUs;
             }
             XFlush(dpy);
         }
-        // Asleep until the next frame is due or the server sends something; at rest, until it does.
+        // Asleep until the next frames are sent or the server sends something; at rest, until it
+        // does.
         pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-        const int64_t waitUs = left > 0 ? std::max<int64_t>(dueUs - 500 - NowUs(), 0) : -1;
+        const int64_t waitUs = left > 0 ? std::max<int64_t>(wakeUs - 500 - NowUs(), 0) : -1;
         const timespec t{static_cast<time_t>(waitUs / 1'000'000), static_cast<long>(waitUs % 1'000'000 * 1000)};
         if (!XPending(dpy)) ppoll(&p, 1, waitUs < 0 ? nullptr : &t, nullptr);
     }

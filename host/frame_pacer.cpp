@@ -21,7 +21,12 @@ void FramePacer::ShowAt(int64_t emulatedUs) {
     // moment, and the next few are handed over with it.
     const int64_t moment = RealMomentOf(emulatedUs);
     const int64_t ahead = std::min(display_.LeadUs(), kHandedAheadUs);
-    if (moment - now > display_.LeadUs() + ahead) display_.Wait(moment - ahead, false);
+    if (moment - now > display_.LeadUs() + ahead) {
+        // Handed over while the display still holds the picture before it, this one is taken as the
+        // display wakes to show that one, and costs it no wake-up of its own.
+        const int64_t held = lastMomentUs_ > now ? std::min(lastMomentUs_, moment) : moment;
+        display_.Wait(std::max(held, moment - display_.LeadUs()) - ahead, false);
+    }
     lastMomentUs_ = std::max(moment, now);
     display_.Show(lastMomentUs_);
     lastShownUs_ = emulatedUs;

@@ -10,9 +10,11 @@
 //
 // A display that can hold a picture back until its moment (an X server told to wait on its own
 // clock) is handed the pictures of the next few frames at once, and the game runs on meanwhile:
-// one wake-up for several frames of a slide instead of one for each. The game wakes a little before
-// the first of them is due, so that the display times that one by its clock too: pictures timed
-// some by the display's clock and some by ours come unevenly, the display's late by its own wake-up.
+// one wake-up for several frames of a slide instead of one for each. The display times every one of
+// them by its clock (pictures timed some by the display's clock and some by ours come unevenly, the
+// display's late by its own wake-up), and the game wakes a little before the last picture it handed
+// over is due, while the display still holds it: an X server takes the next few in the wake-up
+// that shows that one, instead of waking for them too.
 #pragma once
 
 #include <algorithm>

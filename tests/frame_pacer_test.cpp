@@ -162,11 +162,12 @@ TEST(FramePacer, AStallIsCaughtUpOnForAtMostItsBound) {
 }
 
 // A display that holds pictures back until their moments is handed a slide's pictures three at
-// a time: the game sleeps until just before every third, and each still shows one frame after the
-// last, every one after the first held back by the display.
-TEST(FramePacer, ADisplayThatHoldsPicturesBackIsHandedTheNextTwoFramesWithTheOneDue) {
+// a time, each three while it still holds the last of the three before, so that it takes them as
+// it wakes to show that one; each still shows one frame after the last, every one after the first
+// held back by the display.
+TEST(FramePacer, ADisplayThatHoldsPicturesBackIsHandedThemWhileItStillHoldsOne) {
     PacerRig rig;
-    rig.display.lead = 2 * kFrame;
+    rig.display.lead = 3 * kFrame;
     rig.Operation(10, true);
     rig.display.realUs = 5'000'000;
     rig.pacer.Rested(rig.emulatedUs);
@@ -178,20 +179,22 @@ TEST(FramePacer, ADisplayThatHoldsPicturesBackIsHandedTheNextTwoFramesWithTheOne
     EXPECT_EQ(rig.display.shown[1].realUs, keyUs) << "the first moved block shows at once";
     for (size_t i = 1; i < rig.display.shown.size(); ++i) {
         const FakeDisplay::Shown& p = rig.display.shown[i];
-        if (i > 1) {
-            EXPECT_EQ(p.realUs - rig.display.shown[i - 1].realUs, kFrame) << i;
-        }
         const int64_t ahead = p.realUs - p.handedUs;
-        EXPECT_LE(ahead, 2 * kFrame + FramePacer::kHandedAheadUs) << "no further ahead than the lead: " << i;
+        EXPECT_LE(ahead, 3 * kFrame + FramePacer::kHandedAheadUs) << "no further ahead than the lead: " << i;
         if (i == 1) {
             EXPECT_EQ(ahead, 0) << "the first at once";
-        } else if ((i - 1) % 3 == 0) {
-            EXPECT_EQ(ahead, FramePacer::kHandedAheadUs) << "woken for just before picture " << i;
-        } else {
-            EXPECT_GE(ahead, kFrame) << "handed over with the one before: " << i;
+            continue;
+        }
+        EXPECT_EQ(p.realUs - rig.display.shown[i - 1].realUs, kFrame) << i;
+        if (i > 2) {
+            EXPECT_LT(p.handedUs, rig.display.shown[i - 1].realUs)
+                << "handed over while the display still holds the one before: " << i;
+        }
+        if (i > 2 && (i - 2) % 3 == 0) {
+            EXPECT_EQ(ahead, kFrame + FramePacer::kHandedAheadUs) << "woken just before picture " << i - 1 << " shows";
         }
     }
-    EXPECT_EQ(rig.display.waits - waitsBefore, 3) << "woken for pictures 4, 7 and 10 of the slide's 12";
+    EXPECT_EQ(rig.display.waits - waitsBefore, 3) << "woken before pictures 5, 8 and 11 of the slide's 13";
 }
 
 TEST(FramePacer, AfterARestAPictureStillHeldBackKeepsItsFrame) {

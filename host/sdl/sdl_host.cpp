@@ -35,9 +35,9 @@ constexpr int64_t kShortWaitUs = 1'000;
 constexpr int64_t kMostUnpumpedUs = 50'000;
 
 // On X the server itself holds each picture back until its moment, and the game hands over those
-// of the next two frames with the one due now (host/frame_pacer.h). What the player does
-// meanwhile shows behind them, at most this late.
-constexpr int64_t kLeadUs = 2 * Host::kFrameUs;
+// of the next three frames at once, while the server still holds the one before them
+// (host/frame_pacer.h). What the player does meanwhile shows behind them, at most this late.
+constexpr int64_t kLeadUs = 3 * Host::kFrameUs;
 
 }  // namespace
 
