@@ -127,11 +127,13 @@ int main(int argc, char** argv) {
             left = dx ? 13 : dy ? 9 : 0;
             const int x = blockX + dx * kStepPx * left, y = blockY + dy * kStepPx * left;
             if (x < kStepPx || y < kStepPx || x + kBlockW + kStepPx > width || y + kBlockH + kStepPx > height) left = 0;
-            dueUs = wakeUs = NowUs();
+            dueUs = NowUs();
             if (left > 0) {
-                // The first at once.
+                // The first at once; with the hold-back the next three at once too, else the next
+                // at its frame.
                 PutStep(dx, dy);
                 --left, dueUs += kFrameUs;
+                wakeUs = serverTime != None ? NowUs() : dueUs;
                 XFlush(dpy);
             }
         }
