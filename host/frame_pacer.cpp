@@ -17,13 +17,14 @@ void FramePacer::ShowAt(int64_t emulatedUs) {
         const int64_t lag = now - RealMomentOf(emulatedUs);
         if (lag > kMaxCatchUpUs) anchorRealUs_ += lag - kMaxCatchUpUs;
     }
-    // Further ahead than the display takes pictures, this one waits until just before its own
-    // moment, and the next few are handed over with it.
+    // Further ahead than the display takes pictures, this one waits, and the next few are handed
+    // over with it.
     const int64_t moment = RealMomentOf(emulatedUs);
     const int64_t ahead = std::min(display_.LeadUs(), kHandedAheadUs);
     if (moment - now > display_.LeadUs() + ahead) {
-        // Handed over while the display still holds the picture before it, this one is taken as the
-        // display wakes to show that one, and costs it no wake-up of its own.
+        // Until just before the picture before it shows, while the display still holds that one:
+        // this one is taken as the display wakes to show that one, and costs it no wake-up of its
+        // own. Never sooner than the lead allows.
         const int64_t held = lastMomentUs_ > now ? std::min(lastMomentUs_, moment) : moment;
         display_.Wait(std::max(held, moment - display_.LeadUs()) - ahead, false);
     }

@@ -97,6 +97,7 @@ void WindowScreen::Close() {
     staging_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    opened_ = false;
 }
 
 window_layout::Rect WindowScreen::Area() const {
