@@ -19,6 +19,11 @@ set -u
 . "$(dirname "$0")/xvfb_session.bash"
 GAME=$(realpath "$1")
 RUNNER=$(realpath "$2")
+PARTS=(weston tcp ipc deep nosync clock hidpi wayland lost)
+PART=${3:-all}
+[[ " ${PARTS[*]} all " == *" $PART "* ]] || { echo "no part $PART: one of ${PARTS[*]}" >&2; exit 2; }
+# Whether part $1 is to run.
+part() { [ "$PART" = all ] || [ "$PART" = "$1" ]; }
 need_tools
 for tool in weston Xwayland unshare xdpyinfo; do
     command -v "$tool" >/dev/null 2>&1 ||
@@ -125,30 +130,6 @@ check_desktop() {
     leave_desktop
 }
 
-for desktop in weston tcp ipc deep; do
-    check_desktop "$desktop"
-done
-# The game must have asked for SYNC and been told there is none, or the desktop was another.
-export WITHOUT_SYNC_ASKED=$WORK/sync-asked.txt
-check_desktop nosync
-[ -s "$WITHOUT_SYNC_ASKED" ] || fail "nosync: the game never asked the server for SYNC"
-unset WITHOUT_SYNC_ASKED
-# A kernel without time namespaces cannot give the game a clock of its own.
-if unshare --time --monotonic 100000 true 2>/dev/null; then
-    check_desktop clock
-else
-    echo "(no time namespaces here: the window without the server's clock is not checked)"
-fi
-
-# A 4K screen at 192 dpi (Xft.dpi, as GNOME and KDE set it): the window opens at 1920 x 1440.
-XVFB_SCREEN=3840x2160x24 start_desktop plain
-echo 'Xft.dpi: 192' | xrdb -nocpp -merge - || fail "xrdb cannot set Xft.dpi"
-mkdir -p "$WORK/hidpi"
-start_game "$WORK/hidpi"
-wait_idle
-[ "$(window_size)" = "1920 1440" ] || fail "at 192 dpi the window opens at $(window_size)"
-leave_desktop
-
 # Kills the display server (pid $1) and waits at most 2 s for the game to end; sets STATUS.
 kill_display() {
     kill -9 "$1"
@@ -163,9 +144,6 @@ ended_by_loss() {
     [ "$(echo "$errors" | wc -l)" = 1 ] && [ -n "$errors" ] || fail "$moment: said '$errors'"
 }
 
-# Wayland itself (no DISPLAY): the window opens through its own Wayland presenter, shows the
-# options screen on Weston's output (its grey text lights thousands of the output's pixels), and
-# rests without CPU.
 # Starts the game on Wayland itself in directory $1.
 start_wayland_game() {
     GAME_DIR=$1
@@ -175,118 +153,164 @@ start_wayland_game() {
     wait_idle
 }
 
-# Weston told to repaint at 60 Hz (its frame's work started 10 ms before the next, its X11 output
-# then finishing a frame each 16.7 ms): there the window keeps its own 60 Hz pace, nothing waiting.
-printf '[core]\nrepaint-window=10\n' >"$WORK/weston-60.ini"
-WESTON_CONFIG=$WORK/weston-60.ini start_desktop weston
-start_wayland_game "$WORK/wayland-60"
-DISPLAY=$OUTER_DISPLAY check_slides wayland-60 "$OUTPUT_WIN" 20.67
-leave_desktop
+# The game must have asked for SYNC and been told there is none, or the desktop was another.
+no_sync_desktop() {
+    export WITHOUT_SYNC_ASKED=$WORK/sync-asked.txt
+    check_desktop nosync
+    [ -s "$WITHOUT_SYNC_ASKED" ] || fail "nosync: the game never asked the server for SYNC"
+    unset WITHOUT_SYNC_ASKED
+}
 
-start_desktop weston
-start_wayland_game "$WORK/wayland"
-lit=0
-for _ in $(seq 30); do
-    import -display "$OUTER_DISPLAY" -window "$OUTPUT_WIN" "$WORK/wayland/output.png" 2>/dev/null &&
-        lit=$(convert "$WORK/wayland/output.png" -fill black +opaque '#AAAAAA' -fill white -opaque '#AAAAAA' \
-            -format '%[fx:int(mean*w*h)]' info:)
-    [ "$lit" -gt 5000 ] && break
-    sleep 0.1
+# A kernel without time namespaces cannot give the game a clock of its own.
+own_clock_desktop() {
+    if unshare --time --monotonic 100000 true 2>/dev/null; then
+        check_desktop clock
+    else
+        echo "(no time namespaces here: the window without the server's clock is not checked)"
+    fi
+}
+
+# A 4K screen at 192 dpi (Xft.dpi, as GNOME and KDE set it): the window opens at 1920 x 1440.
+hidpi_desktop() {
+    XVFB_SCREEN=3840x2160x24 start_desktop plain
+    echo 'Xft.dpi: 192' | xrdb -nocpp -merge - || fail "xrdb cannot set Xft.dpi"
+    mkdir -p "$WORK/hidpi"
+    start_game "$WORK/hidpi"
+    wait_idle
+    [ "$(window_size)" = "1920 1440" ] || fail "at 192 dpi the window opens at $(window_size)"
+    leave_desktop
+}
+
+# Wayland itself (no DISPLAY): the window opens through its own Wayland presenter, shows the
+# options screen on Weston's output (its grey text lights thousands of the output's pixels), and
+# rests without CPU; then Weston killed under it must end the game, saying so.
+wayland_itself() {
+    # Weston told to repaint at 60 Hz (its frame's work started 10 ms before the next, its X11 output
+    # then finishing a frame each 16.7 ms): there the window keeps its own 60 Hz pace, nothing waiting.
+    printf '[core]\nrepaint-window=10\n' >"$WORK/weston-60.ini"
+    WESTON_CONFIG=$WORK/weston-60.ini start_desktop weston
+    start_wayland_game "$WORK/wayland-60"
+    DISPLAY=$OUTER_DISPLAY check_slides wayland-60 "$OUTPUT_WIN" 20.67
+    leave_desktop
+
+    start_desktop weston
+    start_wayland_game "$WORK/wayland"
+    lit=0
+    for _ in $(seq 30); do
+        import -display "$OUTER_DISPLAY" -window "$OUTPUT_WIN" "$WORK/wayland/output.png" 2>/dev/null &&
+            lit=$(convert "$WORK/wayland/output.png" -fill black +opaque '#AAAAAA' -fill white -opaque '#AAAAAA' \
+                -format '%[fx:int(mean*w*h)]' info:)
+        [ "$lit" -gt 5000 ] && break
+        sleep 0.1
+    done
+    [ "$lit" -gt 5000 ] || fail "wayland: Weston's output shows only $lit pixels of the options screen's text"
+    # Whole below Weston's panel and above the output's bottom edge, at the largest 4:3 step that fits
+    # there (640 x 480 under a 1280 x 720 output's panel): the window is the output's only black
+    # rectangle, and the panel is the rows at the top of the output's colour at its first.
+    read -r top height <<<"$(black_run "$WORK/wayland/output.png" '1x720!' 2)"
+    read -r left width <<<"$(black_run "$WORK/wayland/output.png" '1280x1!' 1)"
+    panel=$(convert "$WORK/wayland/output.png" -crop 1x720+640+0 -depth 8 txt:- |
+        awk 'NR == 2 { first = $3 } NR > 1 && $3 != first { print NR - 2; exit }')
+    [ "${width:-0}x${height:-0}" = 640x480 ] && [ "$top" -ge "$panel" ] && [ $((top + height)) -le 720 ] ||
+        fail "wayland: the window lies at ${width:-?}x${height:-?}+${left:-?}+${top:-?}," \
+            "not whole below the ${panel}-row panel"
+    before=$(cpu_ticks)
+    sleep 3
+    after=$(cpu_ticks)
+    [ "$after" = "$before" ] || fail "wayland: the options screen used $((after - before)) ticks of CPU in 3 s"
+    # Weston's output repaints less often than 60 times a second (about every 19.5 ms here): each of a
+    # slide's pictures must still reach it, one of its frames apart, none dropped between two repaints.
+    DISPLAY=$OUTER_DISPLAY check_slides wayland "$OUTPUT_WIN" 33.33
+    # What SDL's Wayland driver says of window frames it cannot draw is not the game's.
+    errors=$(game_errors | grep -v -e '^Couldn.t open plugin directory' -e '^No plugins found')
+    [ -z "$errors" ] || fail "wayland: the game wrote to standard error: $errors"
+    moment="Weston killed under a Wayland window"
+    kill_display "$WESTON_PID"
+    [ "$STATUS" = 1 ] || fail "$moment: status $STATUS"
+    grep -qx 'quadrimosaic: the display was lost' "$WORK/wayland/stderr.txt" || fail "$moment: no word of it"
+    stop_desktop
+}
+
+# The X server killed at four moments of a game, and Weston under a game on Xwayland.
+display_lost() {
+    moment="the options screen"
+    start_desktop plain
+    mkdir -p "$WORK/lost-options"
+    start_game "$WORK/lost-options"
+    wait_idle
+    kill_display "$XVFB_PID"
+    ended_by_loss
+    stop_desktop
+
+    moment="a slide"
+    start_desktop plain
+    mkdir -p "$WORK/lost-slide"
+    start_game "$WORK/lost-slide"
+    wait_idle
+    mark=$(log_lines)
+    keys Return
+    wait_idle "$mark"
+    mark=$(log_lines)
+    xdotool key Left Up Right Down
+    wait_frame "$mark"
+    kill_display "$XVFB_PID"
+    ended_by_loss
+    stop_desktop
+
+    # A save, with the server killed as soon as the saving message shows: the slot holds the whole
+    # new game, or none.
+    moment="a save"
+    start_desktop plain
+    mkdir -p "$WORK/lost-save"
+    start_game "$WORK/lost-save"
+    wait_idle
+    mark=$(log_lines)
+    keys Return
+    wait_idle "$mark"
+    mark=$(log_lines)
+    xdotool key a
+    wait_frame "$mark"
+    kill_display "$XVFB_PID"
+    ended_by_loss
+    saved="$WORK/lost-save/vemka\$A.dat"
+    if [ -e "$saved" ]; then
+        [ "$(wc -l <"$saved")" = 88 ] || fail "$moment: slot A holds $(wc -l <"$saved") lines, not 88"
+        grep -qv $'^[ -][0-9]\\+ \r$' "$saved" && fail "$moment: a line of slot A is not a number"
+    fi
+    stop_desktop
+
+    # The player's own ending stands: Esc Esc, the exit box held, then the server gone.
+    moment="the exit box"
+    start_desktop plain
+    mkdir -p "$WORK/lost-exit"
+    start_game "$WORK/lost-exit"
+    wait_idle
+    mark=$(log_lines)
+    keys Return
+    wait_idle "$mark"
+    keys Escape Escape
+    wait_held
+    kill_display "$XVFB_PID"
+    [ "$STATUS" = 0 ] || fail "$moment: the player's Esc Esc gave status $STATUS"
+    stop_desktop
+
+    # The compositor killed under the game: Xwayland goes with it.
+    moment="Weston killed"
+    start_desktop weston
+    mkdir -p "$WORK/lost-weston"
+    start_game "$WORK/lost-weston"
+    wait_idle
+    kill_display "$WESTON_PID"
+    ended_by_loss
+    stop_desktop
+}
+
+for desktop in weston tcp ipc deep; do
+    part $desktop && check_desktop $desktop
 done
-[ "$lit" -gt 5000 ] || fail "wayland: Weston's output shows only $lit pixels of the options screen's text"
-# Whole below Weston's panel and above the output's bottom edge, at the largest 4:3 step that fits
-# there (640 x 480 under a 1280 x 720 output's panel): the window is the output's only black
-# rectangle, and the panel is the rows at the top of the output's colour at its first.
-read -r top height <<<"$(black_run "$WORK/wayland/output.png" '1x720!' 2)"
-read -r left width <<<"$(black_run "$WORK/wayland/output.png" '1280x1!' 1)"
-panel=$(convert "$WORK/wayland/output.png" -crop 1x720+640+0 -depth 8 txt:- |
-    awk 'NR == 2 { first = $3 } NR > 1 && $3 != first { print NR - 2; exit }')
-[ "${width:-0}x${height:-0}" = 640x480 ] && [ "$top" -ge "$panel" ] && [ $((top + height)) -le 720 ] ||
-    fail "wayland: the window lies at ${width:-?}x${height:-?}+${left:-?}+${top:-?}, not whole below the ${panel}-row panel"
-before=$(cpu_ticks)
-sleep 3
-after=$(cpu_ticks)
-[ "$after" = "$before" ] || fail "wayland: the options screen used $((after - before)) ticks of CPU in 3 s"
-# Weston's output repaints less often than 60 times a second (about every 19.5 ms here): each of a
-# slide's pictures must still reach it, one of its frames apart, none dropped between two repaints.
-DISPLAY=$OUTER_DISPLAY check_slides wayland "$OUTPUT_WIN" 33.33
-# What SDL's Wayland driver says of window frames it cannot draw is not the game's.
-errors=$(game_errors | grep -v -e '^Couldn.t open plugin directory' -e '^No plugins found')
-[ -z "$errors" ] || fail "wayland: the game wrote to standard error: $errors"
-moment="Weston killed under a Wayland window"
-kill_display "$WESTON_PID"
-[ "$STATUS" = 1 ] || fail "$moment: status $STATUS"
-grep -qx 'quadrimosaic: the display was lost' "$WORK/wayland/stderr.txt" || fail "$moment: no word of it"
-stop_desktop
-
-moment="the options screen"
-start_desktop plain
-mkdir -p "$WORK/lost-options"
-start_game "$WORK/lost-options"
-wait_idle
-kill_display "$XVFB_PID"
-ended_by_loss
-stop_desktop
-
-moment="a slide"
-start_desktop plain
-mkdir -p "$WORK/lost-slide"
-start_game "$WORK/lost-slide"
-wait_idle
-mark=$(log_lines)
-keys Return
-wait_idle "$mark"
-mark=$(log_lines)
-xdotool key Left Up Right Down
-wait_frame "$mark"
-kill_display "$XVFB_PID"
-ended_by_loss
-stop_desktop
-
-# A save, with the server killed as soon as the saving message shows: the slot holds the whole
-# new game, or none.
-moment="a save"
-start_desktop plain
-mkdir -p "$WORK/lost-save"
-start_game "$WORK/lost-save"
-wait_idle
-mark=$(log_lines)
-keys Return
-wait_idle "$mark"
-mark=$(log_lines)
-xdotool key a
-wait_frame "$mark"
-kill_display "$XVFB_PID"
-ended_by_loss
-saved="$WORK/lost-save/vemka\$A.dat"
-if [ -e "$saved" ]; then
-    [ "$(wc -l <"$saved")" = 88 ] || fail "$moment: slot A holds $(wc -l <"$saved") lines, not 88"
-    grep -qv $'^[ -][0-9]\\+ \r$' "$saved" && fail "$moment: a line of slot A is not a number"
-fi
-stop_desktop
-
-# The player's own ending stands: Esc Esc, the exit box held, then the server gone.
-moment="the exit box"
-start_desktop plain
-mkdir -p "$WORK/lost-exit"
-start_game "$WORK/lost-exit"
-wait_idle
-mark=$(log_lines)
-keys Return
-wait_idle "$mark"
-keys Escape Escape
-wait_held
-kill_display "$XVFB_PID"
-[ "$STATUS" = 0 ] || fail "$moment: the player's Esc Esc gave status $STATUS"
-stop_desktop
-
-# The compositor killed under the game: Xwayland goes with it.
-moment="Weston killed"
-start_desktop weston
-mkdir -p "$WORK/lost-weston"
-start_game "$WORK/lost-weston"
-wait_idle
-kill_display "$WESTON_PID"
-ended_by_loss
-stop_desktop
+part nosync && no_sync_desktop
+part clock && own_clock_desktop
+part hidpi && hidpi_desktop
+part wayland && wayland_itself
+part lost && display_lost
 echo "PASS"
