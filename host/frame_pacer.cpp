@@ -8,14 +8,20 @@ FramePacer::FramePacer(Display& display, int64_t frameUs) : display_(display), f
 
 void FramePacer::ShowAt(int64_t emulatedUs) {
     const int64_t now = display_.RealUs();
+    // The shortest time between two pictures that the display shows both of.
+    const int64_t spacing = std::max(frameUs_, display_.FrameUs());
     if (free_) {
         free_ = false;
         anchorEmulatedUs_ = emulatedUs;
         // At once; but a picture handed over ahead that has yet to show keeps its frame.
-        anchorRealUs_ = lastMomentUs_ > now ? lastMomentUs_ + frameUs_ : now;
+        anchorRealUs_ = lastMomentUs_ > now ? lastMomentUs_ + spacing : now;
     } else {
         const int64_t lag = now - RealMomentOf(emulatedUs);
         if (lag > kMaxCatchUpUs) anchorRealUs_ += lag - kMaxCatchUpUs;
+        // On a slower display this picture waits for the display's frame after the one before, and
+        // those after it keep their spacing from it: nothing is caught up faster than it shows.
+        if (spacing > frameUs_)
+            anchorRealUs_ += std::max<int64_t>(0, lastMomentUs_ + spacing - RealMomentOf(emulatedUs));
     }
     // Further ahead than the display takes pictures, this one waits, and the next few are handed
     // over with it.

@@ -41,9 +41,14 @@ public:
         virtual void Show(int64_t realUs) = 0;
         // How far ahead of its moment the display takes a picture; 0: only at its moment.
         virtual int64_t LeadUs() { return 0; }
+        // How long one of the display's own frames lasts, when it is known; 0 when not.
+        virtual int64_t FrameUs() { return 0; }
     };
 
-    // One picture per frame of emulated time at most; a 60 Hz display shows each of them.
+    // One picture per frame of emulated time at most; a 60 Hz display shows each of them. A display
+    // slower than that (a 50 Hz screen, a compositor that repaints 50 times a second) is given each
+    // picture one of its own frames after the one before, so that it shows every one, and the
+    // game's pace slows to the display's until the game next rests for the player.
     FramePacer(Display& display, int64_t frameUs);
 
     // The console's clock moved on to emulatedUs. Cheap until a frame of emulated time has passed

@@ -3,7 +3,7 @@
 // the picture and which pointer shows, what a lost focus lets go of, that a text the game replaces
 // is seen first, and when each picture is due (host/frame_pacer.h). A platform gives it only a
 // clock, a wait, its input, a way to show a picture's changed parts by a moment, the system
-// pointer, and how far ahead its display takes pictures.
+// pointer, how far ahead its display takes pictures, and how long the display's frames last.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +68,8 @@ protected:
     virtual void ShowSystemPointer(bool shown) = 0;
     // How far ahead of its moment the display takes a picture; 0: only at its moment.
     virtual int64_t DisplayLeadUs() { return 0; }
+    // How long one of the display's frames lasts, as far as the platform knows; 0 when it does not.
+    virtual int64_t DisplayFrameUs() { return 0; }
 
     // The picture as the display should show it now, all of it: for a platform that must paint
     // everything again (a window exposed or resized). Empty before the game drew anything.
@@ -84,6 +86,7 @@ private:
     bool TakeNewPicture() override;
     void Show(int64_t realUs) override;
     int64_t LeadUs() override { return DisplayLeadUs(); }
+    int64_t FrameUs() override { return DisplayFrameUs(); }
 
     void Attach(HostConsole& console) { console_ = &console; }
     // Pumps the platform's input: true when the player did something.

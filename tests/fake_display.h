@@ -1,7 +1,7 @@
 // A display on a clock of its own for the pacing tests: real time moves only when the pacer waits,
 // input comes at moments the test chooses, and every picture shown is kept with its moments. With
 // a lead it takes pictures that far ahead of their moments, as a display that holds them back
-// itself.
+// itself; with a frame, it repaints that often.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +21,7 @@ struct FakeDisplay : FramePacer::Display {
 
     int64_t realUs = 0;
     int64_t lead = 0;
+    int64_t frame = 0;  // of the display's own; 0: not known
     int waits = 0;
     std::vector<int64_t> inputAtUs;  // real moments at which input comes, earliest first
     std::function<bool()> newPicture = [] { return false; };
@@ -45,4 +46,5 @@ struct FakeDisplay : FramePacer::Display {
         onShow();
     }
     int64_t LeadUs() override { return lead; }
+    int64_t FrameUs() override { return frame; }
 };

@@ -197,6 +197,49 @@ TEST(FramePacer, ADisplayThatHoldsPicturesBackIsHandedThemWhileItStillHoldsOne) 
     EXPECT_EQ(rig.display.waits - waitsBefore, 3) << "woken before pictures 5, 8 and 11 of the slide's 13";
 }
 
+// Every placement of a slide must reach the screen: a display slower than the game's frames gets
+// them one of its own frames apart, with the display holding them back or not; an unknown rate,
+// or a faster one, keeps the game's own pace.
+TEST(FramePacer, ASlideKeepsTheSlowerOfTheGamesFramesAndTheDisplays) {
+    struct Case {
+        int64_t displayFrame, lead, gap;
+    };
+    for (const Case c : {Case{0, 0, kFrame}, Case{6'944, 0, kFrame}, Case{kFrame, 3 * kFrame, kFrame},
+                         Case{20'000, 0, 20'000}, Case{20'000, 3 * kFrame, 20'000}, Case{33'333, 0, 33'333}}) {
+        SCOPED_TRACE(testing::Message() << "a frame of " << c.displayFrame << " us, a lead of " << c.lead);
+        PacerRig rig;
+        rig.display.frame = c.displayFrame;
+        rig.display.lead = c.lead;
+        rig.Operation(10, true);
+        rig.display.realUs = 5'000'000;
+        rig.pacer.Rested(rig.emulatedUs);
+        rig.Operation(kFrame, false);
+        for (int i = 2; i <= 13; ++i) rig.Operation(kFrame, true);
+        ASSERT_EQ(rig.display.shown.size(), 13u);
+        EXPECT_EQ(rig.display.shown[1].realUs, 5'000'000) << "the first moved block shows at once";
+        for (size_t i = 2; i < rig.display.shown.size(); ++i) {
+            EXPECT_EQ(rig.display.shown[i].realUs - rig.display.shown[i - 1].realUs, c.gap) << i;
+        }
+        // The game's next wait keeps its length from the last picture, on the slowed pace.
+        rig.pacer.CatchUp();
+        const int64_t lastUs = rig.display.shown.back().realUs;
+        rig.Sleep(100'000, false);
+        EXPECT_EQ(rig.display.realUs, lastUs + 100'000);
+    }
+}
+
+// After a stall the game catches up no faster than a slow display shows its pictures.
+TEST(FramePacer, AStallIsNotCaughtUpFasterThanASlowDisplayShows) {
+    PacerRig rig;
+    rig.display.frame = 20'000;
+    rig.Operation(10, true);
+    rig.display.realUs += 1'000'000;
+    for (int i = 0; i < 6; ++i) rig.Operation(kFrame, true);
+    for (size_t i = 2; i < rig.display.shown.size(); ++i) {
+        EXPECT_EQ(rig.display.shown[i].realUs - rig.display.shown[i - 1].realUs, 20'000) << i;
+    }
+}
+
 TEST(FramePacer, AfterARestAPictureStillHeldBackKeepsItsFrame) {
     PacerRig rig;
     rig.display.lead = 2 * kFrame;

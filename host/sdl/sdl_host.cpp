@@ -80,6 +80,8 @@ int64_t SdlHost::ClockUs() {
 
 int64_t SdlHost::DisplayLeadUs() { return impl_->screen.HoldsBack() ? kLeadUs : 0; }
 
+int64_t SdlHost::DisplayFrameUs() { return impl_->screen.FrameUs(); }
+
 void SdlHost::ShowSystemPointer(bool shown) {
     if (impl_->screen.IsOpen()) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -31,13 +31,15 @@ public:
 
 private:
     // RealTimeHost's platform: a steady clock; waits on the desktop's connection; SDL's events;
-    // the window's pixels, which an X server holds back until their moment; SDL's cursor.
+    // the window's pixels, which an X server holds back until their moment; SDL's cursor; the
+    // refresh rate of the screen the window lies on.
     int64_t ClockUs() override;
     void WaitUntil(int64_t realUs, bool untilInput) override;
     void PumpInput() override;
     void Present(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t realUs) override;
     void ShowSystemPointer(bool shown) override;
     int64_t DisplayLeadUs() override;
+    int64_t DisplayFrameUs() override;
 
     struct Impl;
     explicit SdlHost(std::unique_ptr<Impl> impl);

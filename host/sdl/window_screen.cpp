@@ -100,6 +100,16 @@ void WindowScreen::Close() {
     opened_ = false;
 }
 
+// SDL rounds the rate to whole frames a second (a 59.94 Hz screen is a 60 Hz one), and keeps it
+// from the display's last word: asking costs no message to the display.
+int64_t WindowScreen::FrameUs() const {
+    if (!window_) return 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return kSecondUs / mode.refresh_rate;
+}
+
 window_layout::Rect WindowScreen::Area() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);

@@ -34,6 +34,9 @@ public:
     bool Show(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t inUs);
     // The display holds pictures back until their moment itself.
     bool HoldsBack() const { return x11_.IsOpen() && x11_.HoldsBack(); }
+    // How long a frame of the screen the window lies on lasts, as SDL knows it from the X server's
+    // screen modes or the Wayland compositor's output; 0 when it does not know.
+    int64_t FrameUs() const;
     // Waits up to timeoutMs (-1: for as long as it takes) for the desktop's next event; true when
     // one came, or may have. On X the wait is on the connection itself, as SDL's would be, but
     // without the message SDL sends itself through the server for every event that wakes it.

@@ -3,7 +3,8 @@
 # desktop (Weston with Xwayland, both WAYLAND_DISPLAY and DISPLAY set, at 1280 x 720 with a
 # frame round the window), X over TCP, the game in an IPC namespace of its own, a 30-bit screen, a
 # server without the SYNC extension and one whose clock is not the game's (on both no pictures
-# are held back until their frames);
+# are held back until their frames), a screen that refreshes 50 times a second (there the
+# pictures come one of its frames apart);
 # and a 4K screen at 192 dpi, where the window opens at twice its size. On Weston without DISPLAY
 # the window opens on Wayland itself: it must show the options screen whole below Weston's panel,
 # rest without CPU, and show every picture of a slide at Weston's own rate, one frame of 60 Hz
@@ -19,7 +20,7 @@ set -u
 . "$(dirname "$0")/xvfb_session.bash"
 GAME=$(realpath "$1")
 RUNNER=$(realpath "$2")
-PARTS=(weston tcp ipc deep nosync clock hidpi wayland lost)
+PARTS=(weston tcp ipc deep nosync clock slow hidpi wayland lost)
 PART=${3:-all}
 [[ " ${PARTS[*]} all " == *" $PART "* ]] || { echo "no part $PART: one of ${PARTS[*]}" >&2; exit 2; }
 # Whether part $1 is to run.
@@ -34,9 +35,10 @@ WATCH=$(dirname "$GAME")/bench/window_watch
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/qm-window.XXXXXX")
 trap stop_all EXIT
 mkdir -p "$WORK/runner"
-# The library that hides SYNC from the game, built beside the tests.
+# The libraries that hide SYNC from the game and set its screen's rate, built beside the tests.
 : "${QM_WITHOUT_SYNC:=$(dirname "$GAME")/tests/libwithout_sync.so}"
-export QM_WITHOUT_SYNC
+: "${QM_SCREEN_RATE:=$(dirname "$GAME")/tests/libscreen_rate.so}"
+export QM_WITHOUT_SYNC QM_SCREEN_RATE
 
 # The window's size, as W H.
 window_size() { xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
@@ -71,20 +73,26 @@ leave_desktop() {
 
 # Starts a new game in window $2 (desktop $1), then slides a block across and back: both slides
 # must show all 13 of their pictures, each at most $3 ms after the one before and at least the
-# game's frame less 4 ms.
+# game's frame less 4 ms; and with $4, the screen's frame in ms, a slide's pictures must come that
+# far apart on the whole (its 12 gaps together within 9 ms of 12 frames).
 check_slides() {
-    local name=$1 win=$2 most=$3
+    local name=$1 win=$2 most=$3 frame=${4:-}
     ready_to_slide "$win" "$name: "
     "$WATCH" watch "$win" "$BACK" "$ACROSS" >"$WORK/$name/slides.txt" || fail "$name: the grabber failed"
-    awk -v most="$most" '
+    awk -v most="$most" -v frame="$frame" '
         {
             for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
             n++
             if (f["moved"] != 1) { print "slide " n ": the block did not move"; bad = 1; next }
             if (f["frames"] != 13) { print "slide " n ": " f["frames"] " pictures, not 13"; bad = 1 }
             g = split(f["gaps_ms"], gaps, ",")
+            span = 0
             for (i = 1; i <= g; i++) {
+                span += gaps[i]
                 if (gaps[i] < 12.67 || gaps[i] > most) { print "slide " n ": a gap of " gaps[i] " ms"; bad = 1 }
+            }
+            if (frame != "" && (span - g * frame > 9 || g * frame - span > 9)) {
+                print "slide " n ": " g " gaps of " span " ms together, not about " g " frames of " frame " ms"; bad = 1
             }
         }
         END { if (n != 2) { print n " slides seen, not 2"; bad = 1 } exit bad }
@@ -124,7 +132,11 @@ check_desktop() {
     after=$(cpu_ticks)
     [ "$after" = "$before" ] || fail "$name: the options screen used $((after - before)) ticks of CPU in 3 s"
 
-    check_slides "$name" "$WID" 20.67
+    if [ "$name" = slow ]; then
+        check_slides "$name" "$WID" 26 20
+    else
+        check_slides "$name" "$WID" 20.67 16.67
+    fi
     errors=$(game_errors)
     [ -z "$errors" ] || fail "$name: the game wrote to standard error: $errors"
     leave_desktop
@@ -310,6 +322,7 @@ for desktop in weston tcp ipc deep; do
 done
 part nosync && no_sync_desktop
 part clock && own_clock_desktop
+part slow && check_desktop slow
 part hidpi && hidpi_desktop
 part wayland && wayland_itself
 part lost && display_lost

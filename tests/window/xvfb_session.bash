@@ -52,6 +52,8 @@ begin_window_test() {
 #            cannot hold pictures back until their frames, and each goes out at its frame
 #   nosync   a server without the SYNC extension (the library in QM_WITHOUT_SYNC hides it from the
 #            game): nothing holds pictures back, and each goes out at its frame
+#   slow     a screen that refreshes 50 times a second (the library in QM_SCREEN_RATE makes SDL
+#            say so to the game): each picture waits for the screen's next frame
 #   weston   a Wayland desktop: Weston (its X11 back end, inside Xvfb) with Xwayland, both
 #            WAYLAND_DISPLAY and DISPLAY set for the game
 start_desktop() {
@@ -77,6 +79,11 @@ start_desktop() {
             start_xvfb
             # A sanitizer build's runtime would otherwise insist on being loaded first.
             GAME_ENV=("LD_PRELOAD=$QM_WITHOUT_SYNC" "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+            ;;
+        slow)
+            [ -f "${QM_SCREEN_RATE:-}" ] || fail "no library to set the screen's rate (QM_SCREEN_RATE='${QM_SCREEN_RATE:-}')"
+            start_xvfb
+            GAME_ENV=("LD_PRELOAD=$QM_SCREEN_RATE" QM_SCREEN_HZ=50 "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
             ;;
         weston) start_xvfb && start_weston ;;
         *) fail "no desktop '$1'" ;;
