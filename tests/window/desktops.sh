@@ -1,7 +1,7 @@
 #!/bin/bash
 # The window on the desktops players have, each started in turn with the same checks: a Wayland
 # desktop (Weston with Xwayland, both WAYLAND_DISPLAY and DISPLAY set, at 1280 x 720 with a
-# frame round the window), X over TCP, the game in an IPC namespace of its own, a 30-bit screen, a
+# frame round the window, repainting at 60 Hz; the slides are watched on Weston's output), X over TCP, the game in an IPC namespace of its own, a 30-bit screen, a
 # server without the SYNC extension and one whose clock is not the game's (on both no pictures
 # are held back until their frames), a screen that refreshes 50 times a second (there the
 # pictures come one of its frames apart);
@@ -10,7 +10,8 @@
 # rest without CPU, and show every picture of a slide at Weston's own rate, one frame of 60 Hz
 # apart where Weston repaints at 60 Hz.
 # On each the options screen must show as the runner draws it at the window's size, whole on the
-# desktop; a slide must show all 13 of its pictures one frame apart; and the game must use no CPU
+# desktop; a slide must show all 13 of its pictures one frame apart (of 60 Hz, or of the 50 Hz
+# screen's); and the game must use no CPU
 # while it waits. Then the display lost: the X server killed at the options screen, during a
 # slide, during a save, and on the exit box after the player's Esc Esc, and Weston killed under
 # the game, must each end the game within 2 s: status 1 with one line saying so, but 0 where the
@@ -134,6 +135,10 @@ check_desktop() {
 
     if [ "$name" = slow ]; then
         check_slides "$name" "$WID" 26 20
+    elif [ "$name" = weston ]; then
+        # As the player sees them: on Weston's output, the pointer in its corner, off the window.
+        DISPLAY=$OUTER_DISPLAY xdotool mousemove --window "$OUTPUT_WIN" 1275 715
+        DISPLAY=$OUTER_DISPLAY check_slides "$name" "$OUTPUT_WIN" 20.67 16.67
     else
         check_slides "$name" "$WID" 20.67 16.67
     fi
@@ -197,10 +202,8 @@ hidpi_desktop() {
 # options screen on Weston's output (its grey text lights thousands of the output's pixels), and
 # rests without CPU; then Weston killed under it must end the game, saying so.
 wayland_itself() {
-    # Weston told to repaint at 60 Hz (its frame's work started 10 ms before the next, its X11 output
-    # then finishing a frame each 16.7 ms): there the window keeps its own 60 Hz pace, nothing waiting.
-    printf '[core]\nrepaint-window=10\n' >"$WORK/weston-60.ini"
-    WESTON_CONFIG=$WORK/weston-60.ini start_desktop weston
+    # On a Weston that repaints at 60 Hz the window keeps its own 60 Hz pace, nothing waiting.
+    WESTON_AT_60=1 start_desktop weston
     start_wayland_game "$WORK/wayland-60"
     DISPLAY=$OUTER_DISPLAY check_slides wayland-60 "$OUTPUT_WIN" 20.67
     leave_desktop
@@ -317,7 +320,8 @@ display_lost() {
     stop_desktop
 }
 
-for desktop in weston tcp ipc deep; do
+part weston && WESTON_AT_60=1 check_desktop weston
+for desktop in tcp ipc deep; do
     part $desktop && check_desktop $desktop
 done
 part nosync && no_sync_desktop

@@ -92,7 +92,7 @@ start_desktop() {
 }
 
 # Weston on the X server of DISPLAY, its output 1280 x 720 (a laptop's desktop), with Xwayland
-# (and the weston.ini WESTON_CONFIG names, when set): sets WAYLAND_DISPLAY, DISPLAY (Xwayland's),
+# (at 60 Hz with WESTON_AT_60=1): sets WAYLAND_DISPLAY, DISPLAY (Xwayland's),
 # WESTON_PID and XWAYLAND_PID, and OUTER_DISPLAY and OUTPUT_WIN, the X server Weston shows its
 # output on and that output's window.
 start_weston() {
@@ -100,7 +100,14 @@ start_weston() {
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     local socket="qm-$$-$RANDOM" log
     log=$(mktemp "$WORK/weston.XXXXXX")
-    weston ${WESTON_CONFIG:+--config="$WESTON_CONFIG"} --backend=x11-backend.so --use-pixman --socket="$socket" --xwayland --width=1280 --height=720 --idle-time=0 \
+    # Its panel without the clock, whose change each minute would be a picture the game never
+    # sent. Its X11 output here finishes a frame only every 19.5 ms, 10 ms after each repaint by a
+    # timer of its own, though it says it runs at 60 Hz: told to start each frame's work 10 ms
+    # before the next is due, it shows one each 16.7 ms, as on a 60 Hz screen.
+    local config=$WORK/weston-$socket.ini
+    printf '[shell]\nclock-format=none\n' >"$config"
+    [ -n "${WESTON_AT_60:-}" ] && printf '[core]\nrepaint-window=10\n' >>"$config"
+    weston --config="$config" --backend=x11-backend.so --use-pixman --socket="$socket" --xwayland --width=1280 --height=720 --idle-time=0 \
         --log="$log" >/dev/null 2>&1 &
     WESTON_PID=$!
     local x=""
