@@ -262,9 +262,7 @@ display_lost() {
     mkdir -p "$WORK/lost-slide"
     start_game "$WORK/lost-slide"
     wait_idle
-    mark=$(log_lines)
-    keys Return
-    wait_idle "$mark"
+    new_game
     mark=$(log_lines)
     xdotool key Left Up Right Down
     wait_frame "$mark"
@@ -279,9 +277,7 @@ display_lost() {
     mkdir -p "$WORK/lost-save"
     start_game "$WORK/lost-save"
     wait_idle
-    mark=$(log_lines)
-    keys Return
-    wait_idle "$mark"
+    new_game
     mark=$(log_lines)
     xdotool key a
     wait_frame "$mark"
@@ -300,9 +296,7 @@ display_lost() {
     mkdir -p "$WORK/lost-exit"
     start_game "$WORK/lost-exit"
     wait_idle
-    mark=$(log_lines)
-    keys Return
-    wait_idle "$mark"
+    new_game
     keys Escape Escape
     wait_held
     kill_display "$XVFB_PID"

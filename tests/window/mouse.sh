@@ -50,9 +50,7 @@ hand_at 190 130
 [ "$(system_pointer)" = shown ] || fail "on the options screen the desktop's pointer is hidden"
 
 # A new game, the hand at rest over the black below right of the board, inside the range.
-mark=$(log_lines)
-keys Return
-wait_idle "$mark"
+new_game
 sleep 0.5
 [ "$(system_pointer)" = hidden ] || fail "after the opening the desktop's pointer still shows"
 [ "$(arrow_pixels 190 130)" -ge 10 ] || fail "after the opening the game's arrow is not under the resting hand"

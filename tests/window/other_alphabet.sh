@@ -51,9 +51,7 @@ expect_saves() {
 layout ru 38 'Cyrillic_ef'
 start_game "$WORK/window"
 wait_idle
-mark=$(log_lines)
-keys Return
-wait_idle "$mark"
+new_game
 # Up then Down: whichever row the blank is on, at least one of them moves a block.
 keys Up Down
 

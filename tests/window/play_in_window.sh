@@ -36,9 +36,7 @@ xdotool windowsize "$WID" 640 480
 diff=$(window_comes_to "$WORK/runner/options-640.png" "$WORK/window/options-640.png")
 [ "$diff" = 0 ] || fail "the window at 640 x 480 differs from the runner's picture of it in $diff pixels"
 
-mark=$(log_lines)
-keys Return
-wait_idle "$mark"
+new_game
 # Up then Down: whichever row the blank is on, at least one of them moves a block.
 mark=$(log_lines)
 keys Up Down z a

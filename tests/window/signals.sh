@@ -21,9 +21,7 @@ for signal in TERM INT HUP; do
     start_game "$dir"
     set +m
     wait_idle
-    mark=$(log_lines)
-    keys Return
-    wait_idle "$mark"
+    new_game
 
     # A, and the signal as soon as the saving message is on the screen: the save's writes, paced
     # as the player sees them, take a fifth of a second after it.

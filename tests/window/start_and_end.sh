@@ -31,9 +31,7 @@ set -m
 start_game "$WORK/interrupt"
 set +m
 wait_idle
-mark=$(log_lines)
-keys Return
-wait_idle "$mark"
+new_game
 kill -INT "$GAME_PID"
 wait_game_end
 [ "$STATUS" = 0 ] || fail "Ctrl+C gave status $STATUS"

@@ -214,7 +214,8 @@ game_errors() {
 # arrow that slides a block across and BACK to the one that slides it back. $2 begins every failure.
 ready_to_slide() {
     local win=$1 say=${2:-}
-    "$WATCH" send "$win" 100 Return
+    # The shuffle's first change tells that the key reached the game, before any stillness counts.
+    [ "$("$WATCH" first "$win" Return)" = Return ] || fail "${say}Return changed nothing: no new game began"
     "$WATCH" still "$win" 2500 || fail "${say}the game never came to rest after its shuffle"
     [ "$("$WATCH" first "$win" o)" = o ] || fail "${say}mouse steering did not go off"
     ACROSS=$("$WATCH" first "$win" Left Right)
@@ -244,6 +245,15 @@ wait_frame() {
         tail -n +"$(($1 + 1))" "$GAME_DIR/stderr.txt" | grep -q '^frame ' && return 0
         sleep 0.005
     done
+}
+
+# Starts a new game of the options shown and waits until its shuffle is over and the game rests
+# for the player.
+new_game() {
+    local mark
+    mark=$(log_lines)
+    keys Return
+    wait_idle "$mark"
 }
 
 keys() {
