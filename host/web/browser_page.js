@@ -17,6 +17,13 @@ mergeInto(LibraryManager.library, {
     pictures: [],
     frameRequested: false,
     idleCount: 0,
+    // The display's rate, timed between frames that come one after the other while the page
+    // paints: whole frames a second, rounded (a 59.94 Hz screen is a 60 Hz one), 0 before any.
+    // A phone saving its battery gives a page 30 frames a second.
+    frameRate: 0,
+    frameGaps: [],     // the last few, in ms
+    lastFrameAt: 0,
+    chained: false,    // the frame asked for is the one after the last
 
     push: function (event) {
       QmPage.events.push(event);
@@ -41,13 +48,28 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Shows the oldest picture waiting; asks for another frame while more wait.
-    paint: function () {
+    // Shows the oldest picture waiting, and asks for the next frame after it: for the next picture,
+    // or only to time the display.
+    paint: function (at) {
       QmPage.frameRequested = false;
+      if (QmPage.chained) QmPage.timeFrame(at - QmPage.lastFrameAt);
+      QmPage.lastFrameAt = at;
       var picture = QmPage.pictures.shift();
+      QmPage.chained = !!picture;
       if (!picture) return;
       QmPage.show(picture);
-      if (QmPage.pictures.length) QmPage.askFrame();
+      QmPage.frameRequested = true;
+      requestAnimationFrame(QmPage.paint);
+    },
+
+    timeFrame: function (gapMs) {
+      // A hidden page's frames stop; such a gap is not the display's.
+      if (!(gapMs > 0 && gapMs < 100)) return;
+      var gaps = QmPage.frameGaps;
+      gaps.push(gapMs);
+      if (gaps.length > 9) gaps.shift();
+      var sorted = gaps.slice().sort(function (a, b) { return a - b; });
+      QmPage.frameRate = Math.round(1000 / sorted[sorted.length >> 1]);
     },
 
     show: function (picture) {
@@ -62,6 +84,7 @@ mergeInto(LibraryManager.library, {
     askFrame: function () {
       if (QmPage.frameRequested) return;
       QmPage.frameRequested = true;
+      QmPage.chained = false;
       requestAnimationFrame(QmPage.paint);
     },
   },
@@ -215,6 +238,10 @@ mergeInto(LibraryManager.library, {
     if (!document.hidden) QmPage.askFrame();
     else while (QmPage.pictures.length) QmPage.show(QmPage.pictures.shift());
   },
+
+  // The display's frames a second, as last timed; 0 while not known.
+  qm_page_frame_rate__deps: ['$QmPage'],
+  qm_page_frame_rate: function () { return QmPage.frameRate; },
 
   // The system's pointer over the canvas: hidden where the game's drawn pointer follows the hand.
   qm_page_hide_cursor__deps: ['$QmPage'],

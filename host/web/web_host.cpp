@@ -21,6 +21,7 @@ int qm_page_next_event(int* numbers, char* code, int codeSize, char* key, int ke
 void qm_page_present(const uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void qm_page_hide_cursor(int hidden);
 void qm_page_toggle_fullscreen();
+int qm_page_frame_rate();
 }
 
 namespace {
@@ -155,6 +156,11 @@ void WebHost::Present(const Picture& frame, const std::vector<ScreenArea>& parts
 }
 
 void WebHost::ShowSystemPointer(bool shown) { qm_page_hide_cursor(shown ? 0 : 1); }
+
+int64_t WebHost::DisplayFrameUs() {
+    const int rate = qm_page_frame_rate();
+    return rate > 0 ? kSecondUs / rate : 0;
+}
 
 int32_t WebHost::TimeOfDayHundredths(int64_t nowUs) {
     if (!startHundredths_) return qm_page_time_of_day();

@@ -30,6 +30,8 @@ private:
     // The canvas, painted at the display's next frame: the page cannot hold a picture back.
     void Present(const Picture& frame, const std::vector<ScreenArea>& parts, int64_t realUs) override;
     void ShowSystemPointer(bool shown) override;
+    // The display's frames, as the page times them while it paints.
+    int64_t DisplayFrameUs() override;
     // The browser's turns, given until a moment or the next event, and the events queued meanwhile.
     void WaitUntil(int64_t realUs, bool untilInput) override;
     void PumpInput() override;

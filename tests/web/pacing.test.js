@@ -1,6 +1,6 @@
-// Slides on a slow device (Chromium's CPU throttling at 4x and 6x): every placement of the block the
-// game draws reaches the canvas in order, none merged into the next; late if need be, never
-// dropped. The page's painting is watched where it happens (putImageData): a horizontal slide on
+// Slides on a slow device (Chromium's CPU throttling at 4x and 6x), and on a display of 30 frames a
+// second: every placement of the block the game draws reaches the canvas in order, none merged
+// into the next; late if need be, never dropped. The page's painting is watched where it happens (putImageData): a horizontal slide on
 // the 6 x 6 board is 12 placements 2 pixels apart, each a rectangle of its own.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -73,3 +73,68 @@ for (const rate of [4, 6]) {
     await page.close();
   });
 }
+
+// A display of 30 frames a second, as a phone saving its battery gives a page: the page's frame
+// callbacks come only on a grid of 33.3 ms.
+function display30() {
+  const period = 1000 / 30;
+  let waiting = [];
+  let timer = null;
+  let lastFrame = -period;
+  window.requestAnimationFrame = (callback) => {
+    waiting.push(callback);
+    if (timer === null) {
+      // The next frame of the grid, never the one being run now.
+      const now = performance.now();
+      const frame = Math.max(Math.ceil(now / period), Math.round(lastFrame / period) + 1) * period;
+      timer = setTimeout(() => {
+        timer = null;
+        lastFrame = frame;
+        const due = waiting;
+        waiting = [];
+        for (const c of due) c(frame);
+      }, frame - now);
+    }
+    return waiting.length;
+  };
+}
+
+// Keeps the moments at which the game came to wait for the player.
+function watchRests() {
+  window.qmRests = [];
+  new MutationObserver((changes) => {
+    if (changes.some((c) => c.target.dataset.idle)) window.qmRests.push(performance.now());
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-idle'] });
+}
+
+// There each placement gets a frame of its own, and the game keeps to the display's pace: when it
+// rests for the player, its last placement is painted, not still waiting behind the others.
+test('on a display of 30 frames a second a slide keeps to its pace, one placement a frame', async () => {
+  const { page, errors } = await rig.openPage(browser);
+  await page.evaluateOnNewDocument(watchPaints);
+  await page.evaluateOnNewDocument(display30);
+  await page.evaluateOnNewDocument(watchRests);
+  await page.goto(`${server.url}?time=${time}`);
+  await rig.waitIdle(page);
+  await rig.pressAndSettle(page, 'Enter', 'o');
+  let arrow = 'ArrowLeft';
+  let slides = 0;
+  for (let tries = 0; slides < 4 && tries < 10; tries++) {
+    const [paintMark, restMark] = await page.evaluate(() => [window.qmPaints.length, window.qmRests.length]);
+    await rig.pressAndSettle(page, arrow);
+    await new Promise((r) => setTimeout(r, 300));
+    const placements = onBoard(await page.evaluate((n) => window.qmPaints.slice(n), paintMark));
+    const rest = await page.evaluate((n) => window.qmRests[n], restMark);
+    arrow = arrow === 'ArrowLeft' ? 'ArrowRight' : 'ArrowLeft';
+    if (placements.length === 0) continue;
+    slides++;
+    const gaps = placements.slice(1).map((p, i) => p.at - placements[i].at);
+    assert.equal(placements.length, 12, `slide ${slides}: every placement painted`);
+    assert.ok(Math.min(...gaps) > 25, `slide ${slides}: a frame of its own each, gaps ${gaps.map(Math.round)}`);
+    const behind = placements.at(-1).at - rest;
+    assert.ok(behind < 34, `slide ${slides}: the last placement painted ${behind.toFixed(1)} ms after the game rested`);
+  }
+  assert.equal(slides, 4, 'the slides were made');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
