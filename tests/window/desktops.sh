@@ -1,22 +1,21 @@
 #!/bin/bash
 # The window on the desktops players have, each started in turn with the same checks: a Wayland
-# desktop (Weston with Xwayland, both WAYLAND_DISPLAY and DISPLAY set, at 1280 x 720 with a
-# frame round the window, repainting at 60 Hz; the slides are watched on Weston's output), X over TCP, the game in an IPC namespace of its own, a 30-bit screen, a
-# server without the SYNC extension and one whose clock is not the game's (on both no pictures
-# are held back until their frames), a screen that refreshes 50 times a second (there the
-# pictures come one of its frames apart);
-# and a 4K screen at 192 dpi, where the window opens at twice its size. On Weston without DISPLAY
-# the window opens on Wayland itself: it must show the options screen whole below Weston's panel,
-# rest without CPU, and show every picture of a slide at Weston's own rate, one frame of 60 Hz
-# apart where Weston repaints at 60 Hz.
-# On each the options screen must show as the runner draws it at the window's size, whole on the
-# desktop; a slide must show all 13 of its pictures one frame apart (of 60 Hz, or of the 50 Hz
-# screen's); and the game must use no CPU
-# while it waits. Then the display lost: the X server killed at the options screen, during a
-# slide, during a save, and on the exit box after the player's Esc Esc, and Weston killed under
-# the game, must each end the game within 2 s: status 1 with one line saying so, but 0 where the
-# player had ended it; the slot holds one whole game or none.
-#   desktops.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT
+# desktop (Weston with Xwayland, both WAYLAND_DISPLAY and DISPLAY set, at 1280 x 720 with a frame
+# round the window, repainting at 60 Hz; the slides are watched on Weston's output), X over TCP, the
+# game in an IPC namespace of its own, a 30-bit screen, a server without the SYNC extension and one
+# whose clock is not the game's (on both no pictures are held back until their frames), a screen
+# that refreshes 50 times a second (there the pictures come one of its frames apart); and a 4K
+# screen at 192 dpi, where the window opens at twice its size. On Weston without DISPLAY the window
+# opens on Wayland itself: it must show the options screen whole below Weston's panel, rest without
+# CPU, and show every picture of a slide at Weston's own rate, one frame of 60 Hz apart where Weston
+# repaints at 60 Hz. On each the options screen must show as the runner draws it at the window's
+# size, whole on the desktop; a slide must show all 13 of its pictures one frame apart (of 60 Hz, or
+# of the 50 Hz screen's); and the game must use no CPU while it waits. Then the display lost: the X
+# server killed at the options screen, during a slide, during a save, and on the exit box after the
+# player's Esc Esc, and Weston killed under the game, must each end the game within 2 s: status 1
+# with one line saying so, but 0 where the player had ended it; the slot holds one whole game or
+# none.
+#   desktops.sh QUADRIMOSAIC QUADRIMOSAIC-SCRIPT [PART]
 set -u
 . "$(dirname "$0")/xvfb_session.bash"
 GAME=$(realpath "$1")
@@ -136,7 +135,8 @@ check_desktop() {
     if [ "$name" = slow ]; then
         check_slides "$name" "$WID" 26 20
     elif [ "$name" = weston ]; then
-        # As the player sees them: on Weston's output, the pointer in its corner, off the window.
+        # As the player sees them: on Weston's output. Weston draws its pointer there, which shows
+        # over the window while a slide hides the game's own: it is put in the output's corner.
         DISPLAY=$OUTER_DISPLAY xdotool mousemove --window "$OUTPUT_WIN" 1275 715
         DISPLAY=$OUTER_DISPLAY check_slides "$name" "$OUTPUT_WIN" 20.67 16.67
     else
