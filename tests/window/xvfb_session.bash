@@ -74,21 +74,21 @@ start_desktop() {
             start_xvfb
             GAME_WRAP=(unshare --time --monotonic 100000)
             ;;
-        nosync)
-            [ -f "${QM_WITHOUT_SYNC:-}" ] || fail "no library to hide SYNC (QM_WITHOUT_SYNC='${QM_WITHOUT_SYNC:-}')"
-            start_xvfb
-            # A sanitizer build's runtime would otherwise insist on being loaded first.
-            GAME_ENV=("LD_PRELOAD=$QM_WITHOUT_SYNC" "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
-            ;;
-        slow)
-            [ -f "${QM_SCREEN_RATE:-}" ] || fail "no library to set the screen's rate (QM_SCREEN_RATE='${QM_SCREEN_RATE:-}')"
-            start_xvfb
-            GAME_ENV=("LD_PRELOAD=$QM_SCREEN_RATE" QM_SCREEN_HZ=50 "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
-            ;;
+        nosync) preload_in_game QM_WITHOUT_SYNC && start_xvfb ;;
+        slow) preload_in_game QM_SCREEN_RATE QM_SCREEN_HZ=50 && start_xvfb ;;
         weston) start_xvfb && start_weston ;;
         *) fail "no desktop '$1'" ;;
     esac
     SERVER_PID=${XWAYLAND_PID:-$XVFB_PID}
+}
+
+# The game started with the library the variable named $1 names loaded into it (LD_PRELOAD), and
+# the variables $2... in its environment besides.
+preload_in_game() {
+    local library=${!1:-}
+    [ -f "$library" ] || fail "no library in $1 ('$library')"
+    # A sanitizer build's runtime would otherwise insist on being loaded first.
+    GAME_ENV=("LD_PRELOAD=$library" "${@:2}" "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 }
 
 # Weston on the X server of DISPLAY, its output 1280 x 720 (a laptop's desktop), with Xwayland
